@@ -237,8 +237,8 @@
         <translation>The database &quot;%1&quot; is truncated or corrupt.</translation>
     </message>
     <message>
-        <source>O banco de dados &quot;%1&quot; está corrompido ou não pode ser lido (detalhe: %2)</source>
-        <translation>The database &quot;%1&quot; is corrupt or cannot be read (detail: %2)</translation>
+        <source>O banco de dados &quot;%1&quot; está truncado ou corrompido, ou não pode ser lido (detalhe: %2)</source>
+        <translation>The database &quot;%1&quot; is truncated or corrupt, or cannot be read (detail: %2)</translation>
     </message>
     <message>
         <source>O banco de dados já contém tabelas, mas não tem o controle de versão do servidor (SCHEMAVERSAO); ele não foi criado por este servidor.</source>

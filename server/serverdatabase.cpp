@@ -144,39 +144,48 @@ void requireDriver(const char *driver)
         throw ServerError(ServerTexts::tr("Driver de banco de dados %1 não disponível.").arg(QString::fromLatin1(driver)));
 }
 
-// A file that is there must look like a whole SQLite database before SQLite is let
-// near it: its header names the format and its length is whole pages.
-void requireSqliteFile(const QString &path)
+// What the file system says of the path, read without opening the file: a descriptor
+// opened and closed here would drop every POSIX lock this process holds on the file
+// (closing any descriptor of a file releases them all), SQLite's included, and another
+// process would then take the live database for unused and delete its journal.
+void requireWritableFile(const QFileInfo &info)
 {
-    const QFileInfo info(path);
     if (!info.exists() || (info.isFile() && info.size() == 0))
         return;   // a new database
     if (!info.isFile())
-        throw ServerError(ServerTexts::tr("\"%1\" não é um arquivo de banco de dados.").arg(path));
+        throw ServerError(ServerTexts::tr("\"%1\" não é um arquivo de banco de dados.").arg(info.filePath()));
     if (!info.isWritable())
-        throw ServerError(ServerTexts::tr("O banco de dados \"%1\" é somente leitura.").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ServerError(ServerTexts::tr("Não foi possível ler o banco de dados \"%1\": %2").arg(path, file.errorString()));
-    const QByteArray header = file.read(100);
-    if (!header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        throw ServerError(ServerTexts::tr("O arquivo \"%1\" não é um banco de dados SQLite.").arg(path));
-    // Page size: two bytes big-endian at offset 16, where 1 stands for 65536.
-    const int stored = header.size() >= 18 ? (quint8(header[16]) << 8) | quint8(header[17]) : 0;
-    const qint64 pageSize = stored == 1 ? 65536 : stored;
-    if (header.size() < 100 || pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || info.size() % pageSize != 0)
-        throw ServerError(ServerTexts::tr("O banco de dados \"%1\" está truncado ou corrompido.").arg(path));
+        throw ServerError(ServerTexts::tr("O banco de dados \"%1\" é somente leitura.").arg(info.filePath()));
 }
 
-// What SQLite says of an existing file, read before anything is written to it: it must
-// be readable and this server's own (it has the version table, or no table). Nothing
-// here waits for the write lock: another connection may be registering right now.
+// SQLite's primary result code of a failed statement (the driver may report an extended one).
+int sqliteResultCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
+// What SQLite says of an existing file, read before anything is written to it, through
+// the connection (never a descriptor of our own): it must be a whole SQLite database
+// (SQLite reads the header and refuses a foreign file or one shorter than its header
+// says; the length must be whole pages) and this server's own (it has the version table,
+// or no table). Nothing here waits for the write lock: another connection may be
+// registering right now.
 void requireOwnDatabase(const QSqlDatabase &db, const QString &path)
 {
     QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
-        throw ServerError(ServerTexts::tr("O banco de dados \"%1\" está corrompido ou não pode ser lido (detalhe: %2)")
+    if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
+        constexpr int kNotADatabase = 26;   // SQLITE_NOTADB
+        if (sqliteResultCode(probe.lastError()) == kNotADatabase)
+            throw ServerError(ServerTexts::tr("O arquivo \"%1\" não é um banco de dados SQLite.").arg(path));
+        throw ServerError(ServerTexts::tr("O banco de dados \"%1\" está truncado ou corrompido, ou não pode ser lido (detalhe: %2)")
                               .arg(path, probe.lastError().text()));
+    }
+    const qint64 fileSize = QFileInfo(path).size();
+    const qint64 pageSize = scalar(db, QStringLiteral("PRAGMA page_size")).toLongLong();
+    if (fileSize > 0 && (pageSize < 512 || fileSize % pageSize != 0))
+        throw ServerError(ServerTexts::tr("O banco de dados \"%1\" está truncado ou corrompido.").arg(path));
     if (!hasVersionTable(db) && !db.tables(QSql::Tables).isEmpty())
         throw ServerError(ServerTexts::tr("O banco de dados já contém tabelas, mas não tem o controle de "
                                           "versão do servidor (SCHEMAVERSAO); ele não foi criado por este servidor."));
@@ -187,7 +196,7 @@ void requireOwnDatabase(const QSqlDatabase &db, const QString &path)
 QSqlDatabase ServerDatabase::openSqlite(const QString &path, const QString &connectionName)
 {
     requireDriver("QSQLITE");
-    requireSqliteFile(path);
+    requireWritableFile(QFileInfo(path));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(path);

@@ -24,6 +24,11 @@ TestDatabase::TestDatabase(const QString &engine, const QStringList &options,
 
 TestDatabase::~TestDatabase()
 {
+    closeConnection();
+}
+
+void TestDatabase::closeConnection()
+{
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);

@@ -32,8 +32,10 @@ public:
     // the sample data. False with pkg-appserver's output in error on failure.
     bool addUser(const QString &user, const QString &password, QString *error) const;
 
-    // The test's own connection, opened on first use.
+    // The test's own connection, opened on first use; closeConnection() closes it (the
+    // next use opens it again), so that the file is the server's alone meanwhile.
     QSqlDatabase connection();
+    void closeConnection();
     QStringList column(const QString &sql);
     qint64 count(const QString &sql);
     bool exec(const QString &sql);

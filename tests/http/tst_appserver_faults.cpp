@@ -10,6 +10,8 @@
 #include "registrationdigest.h"
 #include "testengines.h"
 
+#include <QCborMap>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -263,6 +265,60 @@ private slots:
         // The restarted server registers the same run whole.
         QCOMPARE(valueOf(after.call(kCall, everything(77), after.token(QStringLiteral("ana"), kPassword))), pairs);
         QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM FORNATENDE WHERE QTDIASPRAZEXPED = 77")), pairs);
+    }
+
+    // Other programs on the live file: every worker of the server holds its connection,
+    // then --add-user and another process open and close the same file. A registration
+    // answered ok afterwards must be in the file for everyone, and survive a crash.
+    void acknowledgedWriteSurvivesOtherProgramsOnTheFile()
+    {
+        std::unique_ptr<TestDatabase> db = newDatabase(QStringLiteral("sqlite"));
+        QVERIFY(db);
+        QVERIFY(generateChain(*db, 20, 5, db->serverOptions()));
+        db->closeConnection();   // a reader of its own would hide the fault: the server's locks must count
+        const QString file = db->serverOptions().at(1);
+        AppServerProcess server;
+        QString error;
+        QVERIFY2(server.start(db->serverOptions() + QStringList{QStringLiteral("--workers"), QStringLiteral("3")},
+                              &error),
+                 qPrintable(error));
+        ApiClient client(server.baseUrl());
+        const QString token = client.token(QStringLiteral("ana"), kPassword);
+        QVERIFY(!token.isEmpty());
+        // Logins take a while each (the password hash), so that several at once keep
+        // every worker busy and each opens its connection.
+        const QByteArray loginBody =
+            QCborMap{{QStringLiteral("user"), QStringLiteral("ana")}, {QStringLiteral("password"), kPassword}}.toCborValue().toCbor();
+        QList<ApiClient *> others;
+        QList<QNetworkReply *> busy;
+        for (int i = 0; i < 6; ++i) {
+            others.append(new ApiClient(server.baseUrl()));
+                busy.append(others.last()->startPost(QStringLiteral("/api/v1/login"), loginBody));
+        }
+        for (QNetworkReply *reply : busy)
+            ApiClient::finish(reply);
+        qDeleteAll(others);
+
+        const AppServerProcess::Result added = AppServerProcess::run(
+            db->serverOptions() + QStringList{QStringLiteral("--add-user"), QStringLiteral("bia")}, "senha-da-bia-7402\n");
+        QCOMPARE(added.exitCode, 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"), {file, QStringLiteral("SELECT COUNT(*) FROM FILIAL;")}), 0);
+        QVERIFY2(QFileInfo::exists(file + QStringLiteral("-wal")), "o diário do servidor em uso foi apagado");
+
+        const ApiReply registered = client.call(kCall, everything(55), token);
+        QCOMPARE(registered.status, 200);
+        QVERIFY2(registered.result().value(QStringLiteral("ok")).toBool(), qPrintable(messageOf(registered)));
+        const qint64 pairs = valueOf(registered);
+        QCOMPARE(pairs, 20 * 5);
+        const QString written = QStringLiteral("SELECT COUNT(*) FROM FORNATENDE WHERE QTDIASPRAZEXPED = 55");
+        QCOMPARE(db->count(written), pairs);   // seen by another process at once
+
+        db->closeConnection();
+        server.kill();
+        AppServerProcess restarted;
+        QVERIFY2(restarted.start(db->serverOptions(), &error), qPrintable(error));
+        QCOMPARE(ApiClient(restarted.baseUrl()).get(QStringLiteral("/api/v1/health")).status, 200);
+        QCOMPARE(db->count(written), pairs);
     }
 
     void sqliteFileReadOnlyToTheServer()
