@@ -1,6 +1,7 @@
 #include "apiservice.h"
 
 #include "accounts.h"
+#include "bodyshape.h"
 #include "httpbody.h"
 #include "localappserver.h"
 #include "servererror.h"
@@ -10,6 +11,34 @@
 namespace appserver::http {
 
 namespace {
+
+// Longer than any user name or password the server keeps; a login body with a longer
+// text is refused before it is read.
+constexpr qint64 kMaxLoginTextBytes = 1024;
+
+ApiAnswer badLoginBody()
+{
+    return errorAnswer(400, ServerTexts::tr("O corpo do login deve ser um mapa CBOR com \"user\" e "
+                                              "\"password\" em texto."));
+}
+
+// A call body whose arguments are refused by their shape alone, before it is decoded;
+// nothing when the shape is acceptable.
+std::optional<ApiAnswer> refusedByShape(const QString &method, const QByteArray &body)
+{
+    const int allowed = LocalAppServer::argumentCount(method);
+    const CallBodyShape shape = inspectCallBody(body, allowed);
+    if (shape.tooManyArguments && shape.countKnown)
+        return errorAnswer(400, ServerTexts::tr("Número de argumentos inválido para o método %1: esperados %2, recebidos %3.")
+                                    .arg(method).arg(allowed).arg(shape.argumentCount));
+    if (shape.tooManyArguments)
+        return errorAnswer(400, ServerTexts::tr("Número de argumentos inválido para o método %1: esperados %2, recebidos mais.")
+                                    .arg(method).arg(allowed));
+    if (shape.nestedArgument)
+        return errorAnswer(400, ServerTexts::tr("Argumento inválido: cada argumento de uma chamada é um texto, um número, "
+                                                  "um valor lógico ou nulo; nada foi alterado."));
+    return std::nullopt;
+}
 
 ApiAnswer unavailable(const ServerError &error)
 {
@@ -41,12 +70,13 @@ ApiService::ApiService(ThreadConnections &connections, qint64 sessionLifetimeSec
 
 ApiAnswer ApiService::login(const QByteArray &body) const
 {
+    if (!isPlainLoginBody(body, kMaxLoginTextBytes))
+        return badLoginBody();
     std::optional<contracts::http::Login> credentials;
     try {
         credentials = contracts::http::decodeLogin(body);
     } catch (const contracts::PacketError &) {
-        return errorAnswer(400, ServerTexts::tr("O corpo do login deve ser um mapa CBOR com \"user\" e "
-                                                  "\"password\" em texto."));
+        return badLoginBody();
     }
     try {
         const std::optional<Session> session =
@@ -75,6 +105,8 @@ ApiAnswer ApiService::call(const QString &method, const QString &token, const QB
             QVariantList none;
             answer = errorAnswer(404, LocalAppServer(db.connectionName(), user)
                                           .Invoke(method, none).toMap().value(QStringLiteral("message")).toString());
+        } else if (std::optional<ApiAnswer> refused = refusedByShape(method, body)) {
+            answer = *refused;
         } else if (std::optional<QVariantList> args = callArguments(body)) {
             const QVariant result = invokeInTurn(db, method, user, *args);
             answer = ApiAnswer{200, contracts::http::encodeCallAnswer({result, *args}), QString(), false};

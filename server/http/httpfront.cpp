@@ -1,58 +1,45 @@
 #include "httpfront.h"
 
+#include "apiservice.h"
 #include "callerlanguage.h"
-#include "httpbody.h"
-#include "guardedserver.h"
+#include "httpconnection.h"
 #include "servererror.h"
+#include "threadconnections.h"
+#include "tlscontext.h"
 
 #include <QDateTime>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QTcpSocket>
-#include <QTimer>
+#include <QThreadPool>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <cstdio>
+#include <map>
+#include <thread>
+#include <unordered_map>
+#include <variant>
 
 namespace appserver::http {
 
 namespace {
 
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+using error_code = boost::system::error_code;
+
 const QString kApiPrefix = QStringLiteral("/api/v1/");
 const QString kCallPrefix = QStringLiteral("/api/v1/call/");
 
-QString verbName(QHttpServerRequest::Method method)
-{
-    switch (method) {
-    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
-    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
-    default: return QStringLiteral("OUTRO");
-    }
-}
-
 // The token of an "Authorization: Bearer <token>" header; empty when there is none.
-QString bearerToken(const QHttpServerRequest &request)
+QString bearerToken(const QByteArray &authorization)
 {
     static const QByteArray scheme = QByteArrayLiteral("bearer ");
-    for (const auto &header : request.headers()) {
-        if (header.first.compare("authorization", Qt::CaseInsensitive) != 0)
-            continue;
-        const QByteArray value = header.second.trimmed();
-        if (value.size() > scheme.size() && value.left(scheme.size()).toLower() == scheme)
-            return QString::fromLatin1(value.mid(scheme.size()).trimmed());
-    }
+    const QByteArray value = authorization.trimmed();
+    if (value.size() > scheme.size() && value.left(scheme.size()).toLower() == scheme)
+        return QString::fromLatin1(value.mid(scheme.size()).trimmed());
     return QString();
-}
-
-QByteArray headerValue(const QHttpServerRequest &request, const char *name)
-{
-    for (const auto &header : request.headers())
-        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
-            return header.second;
-    return QByteArray();
 }
 
 ApiAnswer notFound()
@@ -76,180 +63,327 @@ void writeLogLine(const QString &user, const QString &request, int status, qint6
     std::fflush(stderr);
 }
 
+asio::ip::address toAsio(const QHostAddress &address)
+{
+    error_code ec;
+    const asio::ip::address converted = asio::ip::make_address(address.toString().toStdString(), ec);
+    return ec ? asio::ip::address() : converted;
+}
+
 } // namespace
 
-// One request on its way: what the answer needs once the worker is done. The socket may
-// go away meanwhile (the client gave up); the request object lives as long as it.
-struct HttpFront::Exchange {
-    QPointer<QTcpSocket> socket;
-    const QHttpServerRequest *request = nullptr;
-    QString logLabel;   // verb and path, never the query or a header
-    QString language;   // of the messages; empty for Portuguese
-    QElapsedTimer timer;
+class HttpFront::Impl final : public ConnectionHost {
+public:
+    Impl(const DatabaseConfig &database, const FrontSettings &settings)
+        : m_settings(settings), m_connections(database), m_service(m_connections, settings.sessionLifetimeSeconds)
+    {
+        m_calls.setMaxThreadCount(qMax(1, settings.workers));
+        m_calls.setExpiryTimeout(-1);   // a worker keeps its thread, and so its connection
+        m_passwords.setMaxThreadCount(qMax(1, settings.passwordWorkers));
+        m_passwords.setExpiryTimeout(-1);
+    }
+
+    ~Impl() override
+    {
+        // The workers first: each posts its answer to the I/O context, which must be there.
+        m_calls.waitForDone();
+        m_passwords.waitForDone();
+        m_io.stop();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    quint16 listen(const QHostAddress &address, quint16 port, const TlsFiles *tls)
+    {
+        if (tls)
+            m_tls = makeServerTlsContext(tls->certificate, tls->key);
+        const asio::ip::address bound = toAsio(address);
+        auto acceptor = std::make_unique<tcp::acceptor>(m_io);
+        const tcp::endpoint endpoint(bound, port);
+        error_code ec;
+        acceptor->open(endpoint.protocol(), ec);
+        if (!ec)
+            acceptor->set_option(tcp::acceptor::reuse_address(true), ec);
+        if (!ec)
+            acceptor->bind(endpoint, ec);
+        if (!ec)
+            acceptor->listen(asio::socket_base::max_listen_connections, ec);
+        if (ec == asio::error::address_in_use)
+            throw ServerError(QStringLiteral("A porta %1 já está em uso em %2: outro programa (ou outro pkg-appserver) "
+                                             "escuta nela.").arg(port).arg(address.toString()));
+        if (ec == boost::system::errc::address_not_available)
+            throw ServerError(QStringLiteral("O endereço %1 não existe nesta máquina.").arg(address.toString()));
+        if (ec)
+            throw ServerError(QStringLiteral("Não foi possível escutar em %1, porta %2: %3.")
+                                  .arg(address.toString()).arg(port).arg(QString::fromStdString(ec.message())));
+        const quint16 listening = acceptor->local_endpoint().port();
+        m_acceptors.push_back(std::move(acceptor));
+        return listening;
+    }
+
+    void start()
+    {
+        for (auto &acceptor : m_acceptors)
+            accept(*acceptor);
+        m_thread = std::thread([this] { m_io.run(); });
+    }
+
+    void drain(std::function<void()> done)
+    {
+        asio::post(m_io, [this, done = std::move(done)] {
+            m_draining = true;
+            m_drained = done;
+            error_code ignored;
+            for (auto &acceptor : m_acceptors)
+                acceptor->close(ignored);
+            // stop() may close a connection, which removes it from the map.
+            std::vector<std::shared_ptr<Connection>> open;
+            for (auto &entry : m_open)
+                if (auto connection = entry.second.lock())
+                    open.push_back(connection);
+            for (auto &connection : open)
+                connection->stop();
+            finishDrainIfDone();
+        });
+    }
+
+    // ConnectionHost
+    const HttpLimits &limits() const override { return m_settings.limits; }
+
+    void handle(const HttpRequest &request, std::function<void(HttpReply)> done) override
+    {
+        const QString language = CallerLanguage::fromAcceptLanguage(request.acceptLanguage, m_settings.languages);
+        const CallerLanguage::Scope scope(language);
+        Routed routed = route(request);
+        if (ApiAnswer *answer = std::get_if<ApiAnswer>(&routed)) {
+            done(HttpReply{*answer, languageTag(language)});
+            return;
+        }
+        Work &work = std::get<Work>(routed);
+        QThreadPool &pool = work.passwords ? m_passwords : m_calls;
+        pool.start([this, language, run = std::move(work.run), done = std::move(done)] {
+            const CallerLanguage::Scope workerScope(language);
+            ApiAnswer answer = run();
+            asio::post(m_io, [this, answer = std::move(answer), language, done] { deliver(answer, language, done); });
+        });
+    }
+
+    HttpReply refusal(Refusal refusal, const QByteArray &acceptLanguage) const override
+    {
+        const QString language = CallerLanguage::fromAcceptLanguage(acceptLanguage, m_settings.languages);
+        const CallerLanguage::Scope scope(language);
+        return HttpReply{refusalAnswer(refusal), languageTag(language)};
+    }
+
+    bool reserveBodyMemory(qint64 bytes) override
+    {
+        if (m_bodyMemory + bytes > m_settings.limits.bodyMemoryBytes)
+            return false;
+        m_bodyMemory += bytes;
+        return true;
+    }
+
+    void releaseBodyMemory(qint64 bytes) override { m_bodyMemory -= bytes; }
+
+    void answered(const QString &user, const QString &request, int status, qint64 milliseconds) override
+    {
+        writeLogLine(user, request, status, milliseconds);
+    }
+
+    void handshakeFailed(const QString &client, const QString &reason) override
+    {
+        writeLogLine(QString(), QStringLiteral("? (TLS recusado de %1: %2)").arg(client, reason), 0, 0);
+    }
+
+    void closed(const void *connection, const QString &client) override
+    {
+        if (m_open.erase(connection) == 0)
+            return;
+        if (--m_perClient[client] <= 0)
+            m_perClient.erase(client);
+        finishDrainIfDone();
+    }
+
+private:
+    struct Work {
+        std::function<ApiAnswer()> run;
+        bool passwords = false;   // a password check: the pool of its own
+    };
+    // Work for a worker thread, or the answer at once when the request is refused
+    // without the database.
+    using Routed = std::variant<Work, ApiAnswer>;
+
+    static QByteArray languageTag(const QString &language)
+    {
+        return language.isEmpty() ? QByteArrayLiteral("pt-BR") : language.toLatin1();
+    }
+
+    ApiAnswer refusalAnswer(Refusal refusal) const
+    {
+        const HttpLimits &l = m_settings.limits;
+        switch (refusal) {
+        case Refusal::BadRequest:
+            return errorAnswer(400, ServerTexts::tr("A requisição não é HTTP válido; a conexão foi encerrada."));
+        case Refusal::TargetTooLong:
+            return errorAnswer(414, ServerTexts::tr("O endereço da requisição excede o limite de %1 bytes; a conexão "
+                                                    "foi encerrada.").arg(l.maxTargetBytes));
+        case Refusal::HeadersTooLarge:
+            return errorAnswer(431, ServerTexts::tr("Os cabeçalhos da requisição excedem o limite de %1 bytes ou %2 "
+                                                    "linhas; a conexão foi encerrada.")
+                                        .arg(l.maxHeaderBytes).arg(l.maxHeaderLines));
+        case Refusal::BodyTooLarge:
+            return errorAnswer(413, ServerTexts::tr("O corpo da requisição excede o limite de %1 bytes; nada foi alterado.")
+                                        .arg(l.maxBodyBytes));
+        case Refusal::Timeout:
+            return errorAnswer(408, ServerTexts::tr("A requisição não chegou completa a tempo; a conexão foi encerrada "
+                                                    "e nada foi alterado."));
+        case Refusal::Busy:
+            return errorAnswer(503, ServerTexts::tr("O servidor está recebendo dados demais ao mesmo tempo; tente de "
+                                                    "novo em instantes. Nada foi alterado."));
+        }
+        return errorAnswer(400, QString());
+    }
+
+    Routed route(const HttpRequest &request) const
+    {
+        const QString &path = request.path;
+        const bool get = request.verb == "GET";
+        const bool post = request.verb == "POST";
+        if (path == kApiPrefix + QStringLiteral("health")) {
+            if (!get)
+                return wrongVerb(QStringLiteral("GET"));
+            return Work{[this] { return m_service.health(); }, false};
+        }
+        if (path == kApiPrefix + QStringLiteral("login")) {
+            if (!post)
+                return wrongVerb(QStringLiteral("POST"));
+            return Work{[this, body = request.body] { return m_service.login(body); }, true};
+        }
+        if (path.startsWith(kCallPrefix) && path.size() > kCallPrefix.size()) {
+            if (!post)
+                return wrongVerb(QStringLiteral("POST"));
+            return callRoute(request, path.mid(kCallPrefix.size()));
+        }
+        return notFound();
+    }
+
+    Routed callRoute(const HttpRequest &request, const QString &method) const
+    {
+        const QString token = bearerToken(request.authorization);
+        if (token.isEmpty())
+            return errorAnswer(401, ServerTexts::tr("Autenticação necessária: entre no servidor de aplicação e envie o "
+                                                    "token da sessão."));
+        return Work{[this, method, token, body = request.body] { return m_service.call(method, token, body); }, false};
+    }
+
+    // The answer of a worker, on the I/O thread; a refused login waits its delay first.
+    void deliver(const ApiAnswer &answer, const QString &language, const std::function<void(HttpReply)> &done)
+    {
+        HttpReply reply{answer, languageTag(language)};
+        if (!answer.failedLogin) {
+            done(reply);
+            return;
+        }
+        auto delay = std::make_shared<asio::steady_timer>(m_io, std::chrono::milliseconds(m_settings.failedLoginDelayMs));
+        delay->async_wait([delay, reply, done](error_code) { done(reply); });
+    }
+
+    void accept(tcp::acceptor &acceptor)
+    {
+        acceptor.async_accept([this, &acceptor](error_code ec, tcp::socket socket) {
+            if (!acceptor.is_open())
+                return;
+            if (ec) {
+                retryAcceptLater(acceptor);   // e.g. out of file descriptors: not in a busy loop
+                return;
+            }
+            admit(std::move(socket));
+            accept(acceptor);
+        });
+    }
+
+    void retryAcceptLater(tcp::acceptor &acceptor)
+    {
+        auto pause = std::make_shared<asio::steady_timer>(m_io, std::chrono::milliseconds(100));
+        pause->async_wait([this, pause, &acceptor](error_code) {
+            if (acceptor.is_open())
+                accept(acceptor);
+        });
+    }
+
+    // A new connection within the limits is served; past them it is closed at once.
+    void admit(tcp::socket socket)
+    {
+        error_code ec;
+        const tcp::endpoint peer = socket.remote_endpoint(ec);
+        if (ec)
+            return;
+        const QString client = QString::fromStdString(peer.address().to_string());
+        const HttpLimits &l = m_settings.limits;
+        if (m_draining || int(m_open.size()) >= l.maxConnections || m_perClient[client] >= l.maxConnectionsPerClient) {
+            if (m_perClient[client] == 0)
+                m_perClient.erase(client);
+            socket.close(ec);
+            return;
+        }
+        ++m_perClient[client];
+        // Starting only begins asynchronous work: the connection cannot have ended yet.
+        const std::shared_ptr<Connection> connection = startConnection(std::move(socket), m_tls.get(), *this, client);
+        m_open.emplace(connection->id(), connection);
+    }
+
+    void finishDrainIfDone()
+    {
+        if (m_draining && m_open.empty() && m_drained) {
+            auto done = std::move(m_drained);
+            m_drained = nullptr;
+            done();
+        }
+    }
+
+    // Destroyed from the last up: the I/O thread has ended and the pools are empty by
+    // then (see ~Impl); the I/O context goes before the connection table, because the
+    // connections its pending operations still hold report their end to the table.
+    FrontSettings m_settings;
+    ThreadConnections m_connections;
+    ApiService m_service;
+    // Only touched on the I/O thread.
+    std::unordered_map<const void *, std::weak_ptr<Connection>> m_open;
+    std::map<QString, int> m_perClient;
+    qint64 m_bodyMemory = 0;
+    bool m_draining = false;
+    std::function<void()> m_drained;
+    std::unique_ptr<asio::ssl::context> m_tls;
+    asio::io_context m_io{1};
+    // Keeps the I/O thread running while no operation is pending (a request at a worker
+    // during a shutdown is all there may be).
+    asio::executor_work_guard<asio::io_context::executor_type> m_keepRunning = asio::make_work_guard(m_io);
+    std::vector<std::unique_ptr<tcp::acceptor>> m_acceptors;
+    QThreadPool m_calls;
+    QThreadPool m_passwords;
+    std::thread m_thread;
 };
 
-HttpFront::HttpFront(const DatabaseConfig &database, const FrontSettings &settings, QObject *parent)
-    : QAbstractHttpServer(parent),
-      m_settings(settings),
-      m_connections(database),
-      m_service(m_connections, settings.sessionLifetimeSeconds)
+HttpFront::HttpFront(const DatabaseConfig &database, const FrontSettings &settings)
+    : d(std::make_unique<Impl>(database, settings))
 {
-    m_pool.setMaxThreadCount(qMax(1, settings.workers));
-    m_pool.setExpiryTimeout(-1);   // a worker keeps its thread, and so its connection
 }
 
-HttpFront::~HttpFront()
+HttpFront::~HttpFront() = default;
+
+quint16 HttpFront::listenOn(const QHostAddress &address, quint16 port, const TlsFiles *tls)
 {
-    m_pool.waitForDone();
+    return d->listen(address, port, tls);
 }
 
-quint16 HttpFront::listenOn(const QHostAddress &address, quint16 port, const std::optional<QSslConfiguration> &tls)
+void HttpFront::start()
 {
-    // Twice the limit and a mebibyte for the headers: past that no request can be one the
-    // front would accept, so it is cut off before it fills the memory.
-    const qint64 cutOff = 2 * m_settings.maxBodyBytes + 1024 * 1024;
-    const CutOffReport report = [](qint64 received) {
-        writeLogLine(QString(), QStringLiteral("? (corpo acima do limite, %1 bytes; conexão encerrada)").arg(received),
-                     413, 0);
-    };
-    QTcpServer *server = nullptr;
-    if (tls) {
-        auto *sslServer = new GuardedServer<QSslServer>(cutOff, report, this);
-        sslServer->setSslConfiguration(*tls);
-        server = sslServer;
-    } else {
-        server = new GuardedServer<QTcpServer>(cutOff, report, this);
-    }
-    if (!server->listen(address, port)) {
-        delete server;
-        return 0;
-    }
-    bind(server);
-    return server->serverPort();
-}
-
-std::shared_ptr<HttpFront::Exchange> HttpFront::newExchange(const QHttpServerRequest &request, QTcpSocket *socket) const
-{
-    auto exchange = std::make_shared<Exchange>();
-    exchange->language =
-        CallerLanguage::fromAcceptLanguage(headerValue(request, "accept-language"), m_settings.languages);
-    exchange->timer.start();
-    exchange->socket = socket;
-    exchange->request = &request;
-    exchange->logLabel = verbName(request.method()) + QLatin1Char(' ') + request.url().path();
-    return exchange;
+    d->start();
 }
 
 void HttpFront::drain(std::function<void()> done)
 {
-    for (QTcpServer *server : servers())
-        server->close();
-    m_drained = std::move(done);
-    if (m_inProgress == 0)
-        QMetaObject::invokeMethod(this, m_drained, Qt::QueuedConnection);
-}
-
-bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    ++m_inProgress;
-    const std::shared_ptr<Exchange> exchange = newExchange(request, socket);
-    const CallerLanguage::Scope language(exchange->language);
-    Routed routed = route(request);
-    if (Work *work = std::get_if<Work>(&routed))
-        runOnWorker(exchange, std::move(*work));
-    else
-        answer(exchange, std::get<ApiAnswer>(routed));
-    return true;
-}
-
-void HttpFront::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    // handleRequest answers every request; kept for completeness.
-    const std::shared_ptr<Exchange> exchange = newExchange(request, socket);
-    const CallerLanguage::Scope language(exchange->language);
-    answer(exchange, notFound());
-}
-
-HttpFront::Routed HttpFront::route(const QHttpServerRequest &request) const
-{
-    if (request.body().size() > m_settings.maxBodyBytes)
-        return errorAnswer(413, ServerTexts::tr("O corpo da requisição excede o limite de %1 bytes; nada foi alterado.")
-                                    .arg(m_settings.maxBodyBytes));
-    const QString path = request.url().path();
-    const bool get = request.method() == QHttpServerRequest::Method::Get;
-    const bool post = request.method() == QHttpServerRequest::Method::Post;
-    if (path == kApiPrefix + QStringLiteral("health")) {
-        if (!get)
-            return wrongVerb(QStringLiteral("GET"));
-        return Work([this] { return m_service.health(); });
-    }
-    if (path == kApiPrefix + QStringLiteral("login")) {
-        if (!post)
-            return wrongVerb(QStringLiteral("POST"));
-        return Work([this, body = request.body()] { return m_service.login(body); });
-    }
-    if (path.startsWith(kCallPrefix) && path.size() > kCallPrefix.size()) {
-        if (!post)
-            return wrongVerb(QStringLiteral("POST"));
-        return callRoute(request, path.mid(kCallPrefix.size()));
-    }
-    return notFound();
-}
-
-HttpFront::Routed HttpFront::callRoute(const QHttpServerRequest &request, const QString &method) const
-{
-    const QString token = bearerToken(request);
-    if (token.isEmpty())
-        return errorAnswer(401, ServerTexts::tr("Autenticação necessária: entre no servidor de aplicação e envie o "
-                                                "token da sessão."));
-    return Work([this, method, token, body = request.body()] { return m_service.call(method, token, body); });
-}
-
-void HttpFront::runOnWorker(const std::shared_ptr<Exchange> &exchange, Work work)
-{
-    m_pool.start([this, exchange, work = std::move(work)] {
-        const CallerLanguage::Scope language(exchange->language);
-        const ApiAnswer result = work();
-        // Back to the accepting thread, which owns the socket.
-        QMetaObject::invokeMethod(this, [this, exchange, result] { answer(exchange, result); }, Qt::QueuedConnection);
-    });
-}
-
-void HttpFront::answer(const std::shared_ptr<Exchange> &exchange, const ApiAnswer &result)
-{
-    if (!result.failedLogin) {
-        send(*exchange, result);
-        return;
-    }
-    QTimer::singleShot(m_settings.failedLoginDelayMs, this, [this, exchange, result] { send(*exchange, result); });
-}
-
-void HttpFront::send(const Exchange &exchange, const ApiAnswer &result)
-{
-    writeLogLine(result.user, exchange.logLabel, result.status, exchange.timer.elapsed());
-    if (exchange.socket) {   // else the client went away; nothing to answer
-        resetIncoming(exchange.socket);
-        QHttpServerResponder responder = makeResponder(*exchange.request, exchange.socket);
-        const QByteArray language = exchange.language.isEmpty() ? QByteArrayLiteral("pt-BR") : exchange.language.toLatin1();
-        responder.write(result.body,
-                        {{QByteArrayLiteral("Content-Type"), QByteArray(contracts::http::MediaType)},
-                         {QByteArrayLiteral("Content-Language"), language},
-                         {QByteArrayLiteral("Vary"), QByteArrayLiteral("Accept-Language")}},
-                        QHttpServerResponder::StatusCode(result.status));
-    }
-    if (--m_inProgress == 0 && m_drained) {
-        flushConnections();
-        m_drained();
-    }
-}
-
-void HttpFront::flushConnections()
-{
-    // Only when stopping: the answers still in the sockets' buffers go out before the
-    // event loop ends and takes the sockets with it.
-    for (QTcpSocket *socket : findChildren<QTcpSocket *>())
-        while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(5000)) {
-        }
+    d->drain(std::move(done));
 }
 
 } // namespace appserver::http

@@ -11,10 +11,6 @@
 #include "translationsfolder.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
 #include <cstdio>
 
 using namespace appserver;
@@ -45,32 +41,6 @@ void prepareDatabase(const ServerOptions &options)
     }
 }
 
-QByteArray readFile(const QString &path, const QString &what)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ServerError(QStringLiteral("Não foi possível ler %1 \"%2\".").arg(what, path));
-    return file.readAll();
-}
-
-QSslConfiguration tlsConfiguration(const ServerOptions &options)
-{
-    const QSslCertificate certificate(readFile(options.tlsCertificate, QStringLiteral("o certificado TLS")), QSsl::Pem);
-    if (certificate.isNull())
-        throw ServerError(QStringLiteral("Certificado TLS inválido: \"%1\".").arg(options.tlsCertificate));
-    const QByteArray keyPem = readFile(options.tlsKey, QStringLiteral("a chave TLS"));
-    QSslKey key(keyPem, QSsl::Rsa, QSsl::Pem);
-    if (key.isNull())
-        key = QSslKey(keyPem, QSsl::Ec, QSsl::Pem);
-    if (key.isNull())
-        throw ServerError(QStringLiteral("Chave TLS inválida (RSA ou EC em PEM, sem senha): \"%1\".").arg(options.tlsKey));
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(certificate);
-    configuration.setPrivateKey(key);
-    configuration.setProtocol(QSsl::TlsV1_2OrLater);
-    return configuration;
-}
-
 void warnPlainHttp(const ServerOptions &options, quint16 port)
 {
     if (options.usesTls() || options.address.isLoopback())
@@ -90,19 +60,17 @@ int serve(const ServerOptions &options)
     FrontSettings settings = options.front;
     settings.languages = translator.languages();
     HttpFront front(options.database, settings);
-    std::optional<QSslConfiguration> tls;
-    if (options.usesTls())
-        tls = tlsConfiguration(options);
-    const quint16 port = front.listenOn(options.address, options.port, tls);
-    if (port == 0)
-        throw ServerError(QStringLiteral("Não foi possível escutar em %1.").arg(options.url(options.port)));
+    const TlsFiles tls{options.tlsCertificate, options.tlsKey};
+    const quint16 port = front.listenOn(options.address, options.port, options.usesTls() ? &tls : nullptr);
     warnPlainHttp(options, port);
     ShutdownSignal shutdown;
-    QObject::connect(&shutdown, &ShutdownSignal::requested, &front, [&front] {
-        front.drain([] { QCoreApplication::quit(); });
+    QObject::connect(&shutdown, &ShutdownSignal::requested, &shutdown, [&front] {
         print(stderr, QStringLiteral("pkg-appserver: encerrando; não aceita novas conexões e termina as "
                                      "requisições em andamento.\n"));
+        front.drain([] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                                   Qt::QueuedConnection); });
     });
+    front.start();
     print(stdout, QStringLiteral("pkg-appserver escutando em %1 (%2)\n")
                       .arg(options.url(port), options.database.description()));
     return QCoreApplication::exec();

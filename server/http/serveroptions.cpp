@@ -52,9 +52,40 @@ struct Options {
     QCommandLineOption workers{QStringLiteral("workers"),
         QStringLiteral("Chamadas ao banco executadas ao mesmo tempo (padrão: 4); as demais aguardam na fila."),
         QStringLiteral("n"), QStringLiteral("4")};
+    QCommandLineOption passwordWorkers{QStringLiteral("password-workers"),
+        QStringLiteral("Verificações de senha (login) executadas ao mesmo tempo (padrão: 2)."),
+        QStringLiteral("n"), QStringLiteral("2")};
     QCommandLineOption maxBody{QStringLiteral("max-body-mib"),
-        QStringLiteral("Tamanho máximo do corpo de uma requisição, em MiB (padrão: 16)."),
-        QStringLiteral("MiB"), QStringLiteral("16")};
+        QStringLiteral("Tamanho máximo do corpo de uma requisição, em MiB (padrão: 4)."),
+        QStringLiteral("MiB"), QStringLiteral("4")};
+    QCommandLineOption maxBodyMemory{QStringLiteral("max-body-memory-mib"),
+        QStringLiteral("Memória para os corpos de todas as requisições em recepção ao mesmo tempo, em MiB "
+                       "(padrão: 128); além disso o servidor responde 503."),
+        QStringLiteral("MiB"), QStringLiteral("128")};
+    QCommandLineOption maxHeader{QStringLiteral("max-header-kib"),
+        QStringLiteral("Tamanho máximo da linha de requisição e dos cabeçalhos, em KiB (padrão: 64)."),
+        QStringLiteral("KiB"), QStringLiteral("64")};
+    QCommandLineOption maxHeaderLines{QStringLiteral("max-header-lines"),
+        QStringLiteral("Número máximo de cabeçalhos de uma requisição (padrão: 100)."), QStringLiteral("n"),
+        QStringLiteral("100")};
+    QCommandLineOption maxTarget{QStringLiteral("max-target-kib"),
+        QStringLiteral("Tamanho máximo do endereço de uma requisição, em KiB (padrão: 8)."), QStringLiteral("KiB"),
+        QStringLiteral("8")};
+    QCommandLineOption headerTimeout{QStringLiteral("header-timeout"),
+        QStringLiteral("Segundos para os cabeçalhos de uma requisição chegarem completos (padrão: 30)."),
+        QStringLiteral("segundos"), QStringLiteral("30")};
+    QCommandLineOption bodyTimeout{QStringLiteral("body-timeout"),
+        QStringLiteral("Segundos que o corpo de uma requisição pode ficar parado (padrão: 30)."),
+        QStringLiteral("segundos"), QStringLiteral("30")};
+    QCommandLineOption idleTimeout{QStringLiteral("idle-timeout"),
+        QStringLiteral("Segundos que uma conexão mantida aberta espera pela próxima requisição (padrão: 60)."),
+        QStringLiteral("segundos"), QStringLiteral("60")};
+    QCommandLineOption maxConnections{QStringLiteral("max-connections"),
+        QStringLiteral("Conexões abertas ao mesmo tempo (padrão: 1024); as demais são fechadas ao chegar."),
+        QStringLiteral("n"), QStringLiteral("1024")};
+    QCommandLineOption maxConnectionsPerClient{QStringLiteral("max-connections-per-client"),
+        QStringLiteral("Conexões abertas ao mesmo tempo por endereço de cliente (padrão: 64)."), QStringLiteral("n"),
+        QStringLiteral("64")};
     QCommandLineOption dbTimeout{QStringLiteral("db-timeout"),
         QStringLiteral("Tempo máximo, em segundos, de cada comando no banco numa requisição (padrão: 600)."),
         QStringLiteral("segundos"), QStringLiteral("600")};
@@ -65,7 +96,9 @@ struct Options {
     QList<QCommandLineOption> all() const
     {
         return {help, database, pgHost, pgPort, pgDatabase, pgUser, pgPasswordFile, listen, tlsCert, tlsKey,
-                allowPlainHttp, addUser, sampleData, workers, maxBody, dbTimeout, sessionHours};
+                allowPlainHttp, addUser, sampleData, workers, passwordWorkers, maxBody, maxBodyMemory, maxHeader,
+                maxHeaderLines, maxTarget, headerTimeout, bodyTimeout, idleTimeout, maxConnections,
+                maxConnectionsPerClient, dbTimeout, sessionHours};
     }
 };
 
@@ -133,6 +166,23 @@ void parseDatabase(const QCommandLineParser &parser, const Options &o, ServerOpt
     db.postgres.password = postgresPassword(parser, o);
 }
 
+void parseLimits(const QCommandLineParser &parser, const Options &o, HttpLimits &limits)
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    limits.maxBodyBytes = wholeNumber(parser, o.maxBody, 1, 1024) * kMiB;
+    limits.bodyMemoryBytes = wholeNumber(parser, o.maxBodyMemory, 1, 64 * 1024) * kMiB;
+    limits.maxHeaderBytes = int(wholeNumber(parser, o.maxHeader, 1, 1024) * 1024);
+    limits.maxHeaderLines = int(wholeNumber(parser, o.maxHeaderLines, 1, 10000));
+    limits.maxTargetBytes = int(wholeNumber(parser, o.maxTarget, 1, 1024) * 1024);
+    limits.headerSeconds = int(wholeNumber(parser, o.headerTimeout, 1, 3600));
+    limits.bodyStallSeconds = int(wholeNumber(parser, o.bodyTimeout, 1, 3600));
+    limits.idleSeconds = int(wholeNumber(parser, o.idleTimeout, 1, 86400));
+    limits.maxConnections = int(wholeNumber(parser, o.maxConnections, 1, 1000000));
+    limits.maxConnectionsPerClient = int(wholeNumber(parser, o.maxConnectionsPerClient, 1, 1000000));
+    if (limits.bodyMemoryBytes < limits.maxBodyBytes)
+        throw optionError(QStringLiteral("--max-body-memory-mib deve ser pelo menos --max-body-mib."));
+}
+
 void parseTls(const QCommandLineParser &parser, const Options &o, ServerOptions &options)
 {
     options.tlsCertificate = parser.value(o.tlsCert);
@@ -179,7 +229,8 @@ ServerOptions parseServerOptions(const QStringList &arguments)
         throw optionError(QStringLiteral("Informe o nome do usuário em --add-user."));
     options.sampleData = parser.isSet(o.sampleData);
     options.front.workers = int(wholeNumber(parser, o.workers, 1, 64));
-    options.front.maxBodyBytes = wholeNumber(parser, o.maxBody, 1, 1024) * 1024 * 1024;
+    options.front.passwordWorkers = int(wholeNumber(parser, o.passwordWorkers, 1, 64));
+    parseLimits(parser, o, options.front.limits);
     options.front.sessionLifetimeSeconds = wholeNumber(parser, o.sessionHours, 1, 24 * 30) * 3600;
     return options;
 }
