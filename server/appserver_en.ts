@@ -225,10 +225,6 @@
         <translation>The database &quot;%1&quot; is read-only.</translation>
     </message>
     <message>
-        <source>Não foi possível ler o banco de dados &quot;%1&quot;: %2</source>
-        <translation>Could not read the database &quot;%1&quot;: %2</translation>
-    </message>
-    <message>
         <source>O arquivo &quot;%1&quot; não é um banco de dados SQLite.</source>
         <translation>The file &quot;%1&quot; is not a SQLite database.</translation>
     </message>
@@ -303,6 +299,34 @@
     <message>
         <source>Autenticação necessária: entre no servidor de aplicação e envie o token da sessão.</source>
         <translation>Authentication required: log in to the application server and send the session token.</translation>
+    </message>
+    <message>
+        <source>Número de argumentos inválido para o método %1: esperados %2, recebidos mais.</source>
+        <translation>Invalid number of arguments for the method %1: %2 expected, more received.</translation>
+    </message>
+    <message>
+        <source>Argumento inválido: cada argumento de uma chamada é um texto, um número, um valor lógico ou nulo; nada foi alterado.</source>
+        <translation>Invalid argument: each argument of a call is a text, a number, a boolean or null; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>A requisição não é HTTP válido; a conexão foi encerrada.</source>
+        <translation>The request is not valid HTTP; the connection was closed.</translation>
+    </message>
+    <message>
+        <source>O endereço da requisição excede o limite de %1 bytes; a conexão foi encerrada.</source>
+        <translation>The request target exceeds the limit of %1 bytes; the connection was closed.</translation>
+    </message>
+    <message>
+        <source>Os cabeçalhos da requisição excedem o limite de %1 bytes ou %2 linhas; a conexão foi encerrada.</source>
+        <translation>The request headers exceed the limit of %1 bytes or %2 lines; the connection was closed.</translation>
+    </message>
+    <message>
+        <source>A requisição não chegou completa a tempo; a conexão foi encerrada e nada foi alterado.</source>
+        <translation>The request did not arrive complete in time; the connection was closed and nothing was changed.</translation>
+    </message>
+    <message>
+        <source>O servidor está recebendo dados demais ao mesmo tempo; tente de novo em instantes. Nada foi alterado.</source>
+        <translation>The server is receiving too much data at once; try again in a moment. Nothing was changed.</translation>
     </message>
 </context>
 </TS>

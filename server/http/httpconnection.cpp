@@ -174,11 +174,12 @@ private:
                                  });
     }
 
-    // Whether the request line is complete in what arrived so far.
+    // Whether the request line is complete in what arrived so far: the parser took it
+    // already, or it is whole in the buffer.
     bool requestLineArrived() const
     {
         const auto data = static_cast<const char *>(m_buffer.data().data());
-        return std::string_view(data, m_buffer.size()).find("\r\n") != std::string_view::npos;
+        return !m_parser->get().target().empty() || std::string_view(data, m_buffer.size()).find("\r\n") != std::string_view::npos;
     }
 
     void readFailed(error_code ec)
