@@ -138,6 +138,21 @@ QSqlDatabase openPrepared(const QString &name, const QString &what, Setup setup)
     std::rethrow_exception(failure);
 }
 
+// The session settings of every connection of this server. A backend whose client died
+// (an app server killed in the middle of a registration) must end soon, and with it the
+// transaction and the advisory lock it holds, instead of waiting until its statement is
+// over or the operating system gives up on the socket: it checks its client every few
+// seconds while a statement runs (PostgreSQL 14+), probes an idle socket with keepalives,
+// and a transaction left idle is ended. Notices stay out of the server's log.
+void configurePostgresSession(const QSqlDatabase &db)
+{
+    for (const char *setting : {"SET client_connection_check_interval = '5s'",
+                                "SET idle_in_transaction_session_timeout = '30s'",
+                                "SET tcp_keepalives_idle = 10", "SET tcp_keepalives_interval = 5",
+                                "SET tcp_keepalives_count = 3", "SET client_min_messages = warning"})
+        execSql(db, QString::fromLatin1(setting));
+}
+
 void requireDriver(const char *driver)
 {
     if (!QSqlDatabase::isDriverAvailable(QString::fromLatin1(driver)))
@@ -155,7 +170,8 @@ void requireWritableFile(const QFileInfo &info)
     if (!info.isFile())
         throw ServerError(ServerTexts::tr("\"%1\" não é um arquivo de banco de dados.").arg(info.filePath()));
     if (!info.isWritable())
-        throw ServerError(ServerTexts::tr("O banco de dados \"%1\" é somente leitura.").arg(info.filePath()));
+        throw ServerError(ServerTexts::tr("O banco de dados \"%1\" é somente leitura.").arg(info.filePath()),
+                          readOnlySummary());
 }
 
 // SQLite's primary result code of a failed statement (the driver may report an extended one).
@@ -225,9 +241,16 @@ QSqlDatabase ServerDatabase::openPostgres(const PostgresSettings &settings, cons
         db.setDatabaseName(settings.database);
         db.setUserName(settings.user);
         db.setPassword(settings.password);
+        // TCP keepalives from this side too: a server that vanished is noticed by the
+        // connection as well as by the backend.
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=10;"
+                                            "keepalives_interval=5;keepalives_count=3"));
     }
     return openPrepared(connectionName, ServerTexts::tr("\"%1\" em %2").arg(settings.database, settings.host),
-                        [](const QSqlDatabase &open) { applySchema(open); });
+                        [](const QSqlDatabase &open) {
+                            configurePostgresSession(open);
+                            applySchema(open);
+                        });
 }
 
 void ServerDatabase::close(const QString &connectionName)

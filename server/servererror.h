@@ -10,6 +10,14 @@ namespace appserver {
 class ServerError : public contracts::Error {
 public:
     using contracts::Error::Error;
+    // With a summary that any caller may read: the kind of failure without its details
+    // (file names, host names, ports, the driver's own text), which go to the log only.
+    ServerError(const QString &message, const QString &summary) : contracts::Error(message), m_summary(summary) {}
+
+    QString summary() const { return m_summary; }   // empty when there is none
+
+private:
+    QString m_summary;
 };
 
 // The context of the server's messages in the translations: ServerTexts::tr("...").

@@ -16,6 +16,11 @@ const char *const kLostConnection = QT_TRANSLATE_NOOP(
     "appserver", "A conexão com o banco de dados caiu durante a operação (o banco de dados foi reiniciado "
                  "ou encerrou a sessão); a operação não foi concluída e nada foi alterado. Tente novamente.");
 
+// A database that may not be written: SQLite's file, or a PostgreSQL standby.
+const char *const kReadOnly = QT_TRANSLATE_NOOP(
+    "appserver", "O banco de dados do servidor está somente leitura (sem permissão de gravação); nada foi "
+                 "alterado. Verifique as permissões do arquivo ou do banco de dados.");
+
 // What a database failure means to the user, by the engine's own code: SQLite's result
 // code or PostgreSQL's SQLSTATE. Every one of these leaves the transaction rolled back
 // (SQLite and PostgreSQL undo a statement that failed, and the server's transaction
@@ -45,10 +50,7 @@ const QList<KnownFailure> &knownFailures()
                            "O banco de dados do servidor ficou sem espaço (disco ou banco de dados cheio) durante a "
                            "operação; nada foi alterado. Libere espaço no servidor e tente novamente.")},
         // SQLite read-only file; PostgreSQL read-only transaction (a standby).
-        {{"8", "25006"},
-         QT_TRANSLATE_NOOP("appserver",
-                           "O banco de dados do servidor está somente leitura (sem permissão de gravação); nada foi "
-                           "alterado. Verifique as permissões do arquivo ou do banco de dados.")},
+        {{"8", "25006"}, kReadOnly},
         // SQLite corrupt page or not a database; PostgreSQL data or index corrupted.
         {{"11", "26", "XX001", "XX002"},
          QT_TRANSLATE_NOOP("appserver",
@@ -91,7 +93,7 @@ ServerError databaseError(const QSqlError &error)
         detail = ServerTexts::tr("erro desconhecido");
     const QString known = knownFailureMessage(error);
     if (!known.isEmpty())
-        return ServerError(ServerTexts::tr("%1 (detalhe: %2)").arg(known, detail));
+        return ServerError(ServerTexts::tr("%1 (detalhe: %2)").arg(known, detail), known);
     return ServerError(ServerTexts::tr("Erro no banco de dados do servidor: %1").arg(detail));
 }
 
@@ -137,11 +139,17 @@ bool connectionLost(const QSqlDatabase &db)
     return code.isEmpty() || code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P0"));
 }
 
+QString readOnlySummary()
+{
+    return ServerTexts::tr(kReadOnly);
+}
+
 ServerError lostConnectionError(const ServerError &cause)
 {
     if (cause.message().startsWith(ServerTexts::tr(kLostConnection)))
         return cause;   // the driver named the loss already
-    return ServerError(ServerTexts::tr("%1 (detalhe: %2)").arg(ServerTexts::tr(kLostConnection), cause.message()));
+    return ServerError(ServerTexts::tr("%1 (detalhe: %2)").arg(ServerTexts::tr(kLostConnection), cause.message()),
+                       ServerTexts::tr(kLostConnection));
 }
 
 QSqlQuery prepareQuery(const QSqlDatabase &db, const QString &sql)

@@ -20,6 +20,8 @@ bool isSqlite(const QSqlDatabase &db);
 bool connectionLost(const QSqlDatabase &db);
 // The failure of a call that lost its connection half-way, with the cause as detail.
 ServerError lostConnectionError(const ServerError &cause);
+// What a caller is told of a database that may not be written (a ServerError's summary).
+QString readOnlySummary();
 
 // Prepares the statement; throws ServerError when the database rejects it.
 QSqlQuery prepareQuery(const QSqlDatabase &db, const QString &sql);

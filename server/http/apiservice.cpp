@@ -40,10 +40,14 @@ std::optional<ApiAnswer> refusedByShape(const QString &method, const QByteArray 
     return std::nullopt;
 }
 
+// The caller learns that the database cannot be reached and, where it is safe to say,
+// the kind of failure; file and host names, ports and the driver's text go to the log.
 ApiAnswer unavailable(const ServerError &error)
 {
-    return errorAnswer(503, ServerTexts::tr("O banco de dados do servidor de aplicação não está acessível; "
-                                              "nada foi alterado. %1").arg(error.message()));
+    ApiAnswer answer = errorAnswer(503, ServerTexts::tr("O banco de dados do servidor de aplicação não está acessível; "
+                                                          "nada foi alterado. %1").arg(error.summary()).trimmed());
+    answer.cause = error.message();
+    return answer;
 }
 
 // The arguments of a call body; nothing when the body is not the protocol's.

@@ -16,6 +16,7 @@ struct ApiAnswer {
     QByteArray body;
     QString user;              // the logged-in user, for the request log; empty when none
     bool failedLogin = false;  // answered late, to slow down password guessing
+    QString cause;             // for the request log only: what made it fail (a 5xx)
 };
 
 class ApiService {

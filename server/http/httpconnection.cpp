@@ -313,7 +313,7 @@ private:
         m_response.prepare_payload();
         m_phase = Phase::Writing;
         arm(m_stopping ? kStoppingWriteSeconds : kWriteSeconds);
-        m_host.answered(reply.answer.user, m_label.isEmpty() ? QStringLiteral("?") : m_label, reply.answer.status,
+        m_host.answered(reply.answer, m_label.isEmpty() ? QStringLiteral("?") : m_label,
                         m_clock.isValid() ? m_clock.elapsed() : 0);
         bhttp::async_write(m_stream, m_response,
                            [self = this->shared_from_this(), keepAlive, closeAfter](error_code ec, std::size_t) {

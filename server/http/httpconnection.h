@@ -54,7 +54,7 @@ public:
     virtual bool reserveBodyMemory(qint64 bytes) = 0;
     virtual void releaseBodyMemory(qint64 bytes) = 0;
     // The request log: one line per answer written or refused.
-    virtual void answered(const QString &user, const QString &request, int status, qint64 milliseconds) = 0;
+    virtual void answered(const ApiAnswer &answer, const QString &request, qint64 milliseconds) = 0;
     virtual void handshakeFailed(const QString &client, const QString &reason) = 0;
     virtual void closed(const void *connection, const QString &client) = 0;
 };

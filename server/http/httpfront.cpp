@@ -52,15 +52,27 @@ ApiAnswer wrongVerb(const QString &expected)
     return errorAnswer(405, ServerTexts::tr("Este recurso aceita somente %1.").arg(expected));
 }
 
-void writeLogLine(const QString &user, const QString &request, int status, qint64 milliseconds)
+void writeLine(const QString &line)
 {
-    const QString line = QStringLiteral("%1 %2 %3 %4 %5 ms\n")
-                             .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs),
-                                  user.isEmpty() ? QStringLiteral("-") : user, request)
-                             .arg(status)
-                             .arg(milliseconds);
-    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
+}
+
+QString now()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+// "<time> <user> <request> <status> <n> ms", and for a failure of the server its cause.
+void writeLogLine(const ApiAnswer &answer, const QString &request, qint64 milliseconds)
+{
+    QString line = QStringLiteral("%1 %2 %3 %4 %5 ms")
+                       .arg(now(), answer.user.isEmpty() ? QStringLiteral("-") : answer.user, request)
+                       .arg(answer.status)
+                       .arg(milliseconds);
+    if (answer.status >= 500 && !answer.cause.isEmpty())
+        line += QStringLiteral(" causa: ") + QString(answer.cause).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    writeLine(line);
 }
 
 asio::ip::address toAsio(const QHostAddress &address)
@@ -185,14 +197,14 @@ public:
 
     void releaseBodyMemory(qint64 bytes) override { m_bodyMemory -= bytes; }
 
-    void answered(const QString &user, const QString &request, int status, qint64 milliseconds) override
+    void answered(const ApiAnswer &answer, const QString &request, qint64 milliseconds) override
     {
-        writeLogLine(user, request, status, milliseconds);
+        writeLogLine(answer, request, milliseconds);
     }
 
     void handshakeFailed(const QString &client, const QString &reason) override
     {
-        writeLogLine(QString(), QStringLiteral("? (TLS recusado de %1: %2)").arg(client, reason), 0, 0);
+        writeLine(QStringLiteral("%1 - TLS recusado de %2: %3").arg(now(), client, reason));
     }
 
     void closed(const void *connection, const QString &client) override

@@ -267,6 +267,47 @@ private slots:
         QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM FORNATENDE WHERE QTDIASPRAZEXPED = 77")), pairs);
     }
 
+    // An app server killed while its registration waits (here on the run log that the
+    // test holds): its backend notices the dead client by itself and ends, releasing the
+    // write lock, while the test still holds the run log; another app server then
+    // registers.
+    void killedAppServerReleasesTheWriteLock()
+    {
+        const QString engine = QStringLiteral("postgresql");
+        if (m_engines.missing(engine))
+            QSKIP(qPrintable(m_engines.postgresMissing()));
+        std::unique_ptr<TestDatabase> db = newDatabase(engine);
+        QVERIFY(db);
+        QVERIFY(generateChain(*db, 30, 10, db->serverOptions()));
+        AppServerProcess killed;
+        AppServerProcess survivor;
+        QString error;
+        QVERIFY2(killed.start(db->serverOptions(), &error), qPrintable(error));
+        QVERIFY2(survivor.start(db->serverOptions(), &error), qPrintable(error));
+        ApiClient first(killed.baseUrl());
+        ApiClient second(survivor.baseUrl());
+        const QString firstToken = first.token(QStringLiteral("ana"), kPassword);
+        const QString secondToken = second.token(QStringLiteral("ana"), kPassword);
+
+        const QString lockName = QStringLiteral("trava-do-log");
+        QSqlDatabase locker = m_engines.cluster().connect(db->connection().databaseName(), lockName);
+        QVERIFY(holdRunLog(locker));
+        QNetworkReply *registration = first.startCall(kCall, everything(41), firstToken);
+        qint64 backend = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((backend = registrationWaitingForTheRunLog(*db)) > 0, 60000);
+        killed.kill();
+        ApiClient::finish(registration);
+        // Still holding the run log: only the backend's own check can end it.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            db->count(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(backend)), 0, 30000);
+        QVERIFY(locker.rollback());
+        locker = QSqlDatabase();
+        QSqlDatabase::removeDatabase(lockName);
+
+        QCOMPARE(valueOf(second.call(kCall, everything(42), secondToken)), 30 * 10);
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM FORNATENDE WHERE QTDIASPRAZEXPED = 41")), 0);
+    }
+
     // Other programs on the live file: every worker of the server holds its connection,
     // then --add-user and another process open and close the same file. A registration
     // answered ok afterwards must be in the file for everyone, and survive a crash.

@@ -484,6 +484,16 @@ private slots:
 
         QCOMPARE(health.status, 503);
         QVERIFY2(health.message().contains(QStringLiteral("não está acessível")), qPrintable(health.message()));
+        // Where the database is, and what the driver said, is for the log only.
+        const QStringList options = m_engines.cluster().serverOptions(QStringLiteral("appserver"));
+        const QString host = options.value(options.indexOf(QStringLiteral("--pg-host")) + 1);
+        QVERIFY(!host.isEmpty());
+        for (const ApiReply &reply : {health, call})
+            QVERIFY2(!reply.message().contains(host) && !reply.message().contains(QStringLiteral("detalhe")),
+                     qPrintable(reply.message()));
+        QVERIFY2(e->server.log().contains(QRegularExpression(QStringLiteral(" 503 \\d+ ms causa: .*%1")
+                                                                 .arg(QRegularExpression::escape(host)))),
+                 qPrintable(e->server.log().right(2000)));
         QCOMPARE(call.status, 503);
         QCOMPARE(e->client->get(QStringLiteral("/api/v1/health")).status, 200);
         e->db = TestDatabase::postgresExisting(m_engines.cluster(), QStringLiteral("appserver"));
