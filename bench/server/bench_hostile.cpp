@@ -110,10 +110,8 @@ class HostileMix : public QObject {
 public:
     explicit HostileMix(quint16 port) : m_port(port)
     {
-        for (int i = 0; i < 1000; ++i)
-            connectFrom(m_next++, port, this);   // idle
-        for (int i = 0; i < 400; ++i)
-            slowloris(connectFrom(m_next++, port, this));
+        // The costliest first: past the server's 1,024 connections the last ones (idle)
+        // are closed at once.
         for (int i = 0; i < 100; ++i)
             slowBody(connectFrom(m_next++, port, this));
         const QByteArray wrong = QCborMap{{QStringLiteral("user"), kUser},
@@ -124,6 +122,10 @@ public:
             QTcpSocket *socket = connectFrom(m_next++, port, this);
             connect(socket, &QTcpSocket::connected, socket, [socket, wrong] { socket->write(loginRequest(wrong)); });
         }
+        for (int i = 0; i < 400; ++i)
+            slowloris(connectFrom(m_next++, port, this));
+        for (int i = 0; i < 1000; ++i)
+            connectFrom(m_next++, port, this);   // idle
     }
 
 private:
