@@ -204,7 +204,5 @@ void TestHttpAppServer::transportFailuresBecomeFailureResults()
     QCOMPARE(args, (QVariantList{QStringLiteral("_01_"), QStringLiteral("T")}));
 }
 
-Q_DECLARE_METATYPE(FakeHttpServer::Reply)
-
 QTEST_MAIN(TestHttpAppServer)
 #include "tst_httpappserver.moc"

@@ -1076,7 +1076,5 @@ void TestRegistration::getFilialFailureKeepsBranchSelection()
     QVERIFY(f->server()->CallsOf(GetFilial).last().aviActive);
 }
 
-Q_DECLARE_METATYPE(FakeHttpServer::Reply)
-
 QTEST_MAIN(TestRegistration)
 #include "tst_registration.moc"
