@@ -10,14 +10,17 @@
 #include "frmprincipal.h"
 #include "postgrescluster.h"
 #include "remotesession.h"
+#include "runtime/guard.h"
 #include "runtime/moduleloader.h"
 #include "runtime/quorvel.h"
+#include "server/appserverclient.h"
 #include "server/httpappserver.h"
 
 #include "data/tdataset.h"
 #include "data/tdatasource.h"
 #include "data/tdbgrid.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSqlQuery>
@@ -36,10 +39,13 @@ class TestHostRemote : public QObject {
 private slots:
     void initTestCase();
     void registrationThroughTheSharedServer();
+    void escapeInTheLoginDialogIsTheUsersChoice();
     void serverMessagesInTheHostsLanguage_data();
     void serverMessagesInTheHostsLanguage();
 
 private:
+    RemoteSession::Options SessionOptions() const;
+
     PostgresCluster m_cluster;
     AppServerProcess m_server;
 };
@@ -57,7 +63,7 @@ void TestHostRemote::initTestCase()
     QVERIFY2(m_server.start(m_cluster.serverOptions(kDatabase), &error), qPrintable(error));
 }
 
-void TestHostRemote::registrationThroughTheSharedServer()
+RemoteSession::Options TestHostRemote::SessionOptions() const
 {
     RemoteSession::Options options;
     options.server = m_server.baseUrl();
@@ -67,7 +73,12 @@ void TestHostRemote::registrationThroughTheSharedServer()
     options.postgres.database = kDatabase;
     options.postgres.user = m_cluster.superuser();
     options.postgres.passwordFile = m_cluster.passwordFile();
-    RemoteSession session(options);
+    return options;
+}
+
+void TestHostRemote::registrationThroughTheSharedServer()
+{
+    RemoteSession session(SessionOptions());
 
     ModuleLoader module;
     TfrmPrincipal window(session.Server());
@@ -118,6 +129,41 @@ void TestHostRemote::registrationThroughTheSharedServer()
     QVERIFY(written.next());
     QCOMPARE(written.value(0).toInt(), 16);
     written.finish();
+    window.close();
+}
+
+// Esc in the login dialog, at start and when a call needs a login later: the login
+// reports the user's choice, and the call ends its handler without an error box.
+void TestHostRemote::escapeInTheLoginDialogIsTheUsersChoice()
+{
+    RemoteSession session(SessionOptions());
+    TfrmPrincipal window(session.Server());
+    Quorvel::SetMainForm(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    DialogAnswerer answerer(QMessageBox::Ok);
+    QStringList addressLines;
+    answerer.SetDialogHandler([&](QWidget *dialog) {
+        if (dialog->objectName() != QLatin1String("frmLogin"))
+            return;
+        // The server's address on one line: the label is no taller than one line.
+        const auto *label = dialog->findChild<QLabel *>(QStringLiteral("lblServidor"));
+        addressLines << QStringLiteral("%1 %2").arg(
+            label->text(), label->height() < 2 * label->fontMetrics().lineSpacing() ? "one line" : "wrapped");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QVERIFY(!session.Server()->LogIn().isEmpty());
+    QVERIFY(session.Server()->LoginCancelled());
+
+    QVariantList args{999};
+    const bool completed = Guard::Run(&window, [&] { AppServerClient::Call(&window, QStringLiteral("DesfazCadAuto"), args); });
+    QVERIFY(!completed);
+    QCOMPARE(args, QVariantList{999});
+    QVERIFY(answerer.Messages().isEmpty());
+    QVERIFY(window.isVisible());
+    const QString address = QStringLiteral("Servidor: %1 one line").arg(m_server.baseUrl().toDisplayString());
+    QCOMPARE(addressLines, QStringList({address, address}));
     window.close();
 }
 
