@@ -10,6 +10,7 @@
 #include "frmprincipal.h"
 #include "postgrescluster.h"
 #include "remotesession.h"
+#include "runtime/errors.h"
 #include "runtime/guard.h"
 #include "runtime/moduleloader.h"
 #include "runtime/quorvel.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -40,6 +42,7 @@ private slots:
     void initTestCase();
     void registrationThroughTheSharedServer();
     void escapeInTheLoginDialogIsTheUsersChoice();
+    void refusedPasswordInPortuguese();
     void serverMessagesInTheHostsLanguage_data();
     void serverMessagesInTheHostsLanguage();
 
@@ -165,6 +168,28 @@ void TestHostRemote::escapeInTheLoginDialogIsTheUsersChoice()
     const QString address = QStringLiteral("Servidor: %1 one line").arg(m_server.baseUrl().toDisplayString());
     QCOMPARE(addressLines, QStringList({address, address}));
     window.close();
+}
+
+// libpq's refusal reaches the user inside a Portuguese sentence, itself as detail.
+void TestHostRemote::refusedPasswordInPortuguese()
+{
+    QTemporaryDir dir;
+    QFile wrong(dir.filePath(QStringLiteral("senha")));
+    QVERIFY(wrong.open(QIODevice::WriteOnly));
+    wrong.write("errada\n");
+    wrong.close();
+    RemoteSession::Options options = SessionOptions();
+    options.postgres.passwordFile = wrong.fileName();
+    QString message;
+    try {
+        RemoteSession session(options);
+    } catch (const EHostError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("Não foi possível abrir o banco de dados PostgreSQL \"compras\" em ")),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral(": o servidor recusou o usuário ou a senha. (detalhe: ")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("password authentication failed")), qPrintable(message));
 }
 
 void TestHostRemote::serverMessagesInTheHostsLanguage_data()
