@@ -67,9 +67,9 @@ QString WithoutUnfilledEnds(const QString &text, bool atStart)
 }
 
 // Whether QLineEdit would insert the key's text: plain keys, text with Alt or AltGr,
-// several characters at once, a format character. Control
-// characters are its shortcuts, and with Ctrl or Ctrl+Shift alone it takes no text
-// (the key goes on to the window).
+// several characters at once, a format character. Control characters are its
+// shortcuts, and with Ctrl or Ctrl+Shift alone it takes no text (the key goes on to the
+// window).
 bool LineEditWouldInsert(const QKeyEvent *event)
 {
     const QString text = event->text();
