@@ -349,7 +349,7 @@ void TfrmPesqListaFilAtende::cbbOrdemChange()
     clientDataSet->SetIndexFieldNames(campo->FieldName);
     medProcurar->SetEditMask(campo->DataType == TFieldType::String ? campo->EditMask : QString());
     if (medProcurar->EditMask().isEmpty())
-        medProcurar->setMaxLength(campo->Size > 0 ? campo->Size : 32767);   // 0: no limit
+        medProcurar->setMaxLength(campo->Size > 0 ? campo->Size : 32767);   // 0: no limit; the text stays whole
 }
 
 // ---- delayed search --------------------------------------------------------------

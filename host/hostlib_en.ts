@@ -124,16 +124,16 @@
 <context>
     <name>ModuleLoader</name>
     <message>
-        <source>Não foi possível carregar o módulo &quot;%1&quot;: %2</source>
-        <translation>Could not load the module &quot;%1&quot;: %2</translation>
-    </message>
-    <message>
         <source>O módulo &quot;%1&quot; não exporta a função %2.</source>
         <translation>The module &quot;%1&quot; does not export the function %2.</translation>
     </message>
     <message>
         <source>O módulo &quot;%1&quot; foi construído para a versão %2 da interface de módulos; este programa usa a versão %3.</source>
         <translation>The module &quot;%1&quot; was built for version %2 of the module interface; this program uses version %3.</translation>
+    </message>
+    <message>
+        <source>Não foi possível carregar o módulo &quot;%1&quot;: %2.</source>
+        <translation>Could not load the module &quot;%1&quot;: %2.</translation>
     </message>
 </context>
 <context>
@@ -160,6 +160,53 @@
     <message>
         <source>Não há registros para pesquisar.</source>
         <translation>There are no records to search.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemText</name>
+    <message>
+        <source>%1 (detalhe: %2)</source>
+        <translation>%1 (detail: %2)</translation>
+    </message>
+    <message>
+        <source>o arquivo não existe</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>o caminho é uma pasta, não um arquivo</source>
+        <translation>the path is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>não há permissão para ler o arquivo</source>
+        <translation>there is no permission to read the file</translation>
+    </message>
+    <message>
+        <source>o sistema recusou o acesso ao arquivo</source>
+        <translation>the system refused access to the file</translation>
+    </message>
+    <message>
+        <source>o arquivo não é uma biblioteca que este sistema carregue, ou falta uma biblioteca da qual ele depende</source>
+        <translation>the file is not a library this system can load, or a library it depends on is missing</translation>
+    </message>
+    <message>
+        <source>o servidor recusou o usuário ou a senha</source>
+        <translation>the server refused the user or the password</translation>
+    </message>
+    <message>
+        <source>o servidor não respondeu a tempo</source>
+        <translation>the server did not answer in time</translation>
+    </message>
+    <message>
+        <source>não há servidor de banco de dados atendendo nesse endereço</source>
+        <translation>there is no database server answering at that address</translation>
+    </message>
+    <message>
+        <source>o banco de dados não existe no servidor</source>
+        <translation>the database does not exist on the server</translation>
+    </message>
+    <message>
+        <source>o driver do banco de dados recusou a conexão</source>
+        <translation>the database driver refused the connection</translation>
     </message>
 </context>
 <context>

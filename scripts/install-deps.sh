@@ -10,6 +10,7 @@ PACKAGES=(
   libbenchmark-dev sqlite3 libsqlite3-dev fonts-dejavu-core
   libboost-dev libssl-dev libargon2-dev postgresql openssl
   clang libclang-rt-14-dev llvm curl
+  qt6-translations-l10n
 )
 
 missing=()

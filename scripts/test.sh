@@ -19,6 +19,12 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
+# The tests also compile in a Release build (optimised, NDEBUG), as a distribution that
+# packages with its own flags builds them: compiled only, not run.
+release=${RELEASE_CHECK_DIR:-build-release-check}
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+cmake --build "$release" -j"$(nproc)"
+
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

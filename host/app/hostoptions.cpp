@@ -14,6 +14,12 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(HostOptions)
 };
 
+// The help options are the program's own, so that their descriptions are its words
+// whatever Qt's translations say (Qt wraps its own before they could be replaced).
+const QCommandLineOption kHelp(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+    QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Mostra esta ajuda.")));
+const QCommandLineOption kHelpAll(QStringLiteral("help-all"),
+    QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Mostra esta ajuda e as opções gerais do Qt.")));
 const QCommandLineOption kDatabase(QStringLiteral("database"),
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Banco SQLite (criado com dados de exemplo se não existir).")),
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "arquivo")));
@@ -81,12 +87,18 @@ QString ParseError(const QCommandLineParser &parser)
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
         return Texts::tr("Opção desconhecida: %1").arg(unknown.join(QStringLiteral(", ")));
-    const QString english = parser.errorText();
-    static const QRegularExpression missingValue(QStringLiteral("Missing value after '(.*)'"));
-    const QRegularExpressionMatch match = missingValue.match(english);
+    // The parser's message, in English or from Qt's translations (Qt's own text, looked
+    // up as Qt does; not one of this program's).
+    const QString qtText = parser.errorText();
+    static const char *const kMissingValue = "Missing value after '%1'.";
+    const QStringList missingValue =
+        QCoreApplication::translate("QCommandLineParser", kMissingValue).split(QStringLiteral("%1"));
+    const QRegularExpression missingValuePattern(QRegularExpression::escape(missingValue.value(0)) + QStringLiteral("(.*)")
+                                                 + QRegularExpression::escape(missingValue.value(1)));
+    const QRegularExpressionMatch match = missingValuePattern.match(qtText);
     if (match.hasMatch())
         return Texts::tr("Falta o valor da opção %1").arg(match.captured(1));
-    return Texts::tr("Linha de comando inválida: %1").arg(english);
+    return Texts::tr("Linha de comando inválida: %1").arg(qtText);
 }
 
 // The option with its description and value name in the user's language.
@@ -101,8 +113,7 @@ QCommandLineOption translated(QCommandLineOption option)
 void addOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(Texts::tr("Sistema de compras: Cadastramento Automático de Fornecedor que Atende."));
-    parser.addHelpOption();
-    for (const QCommandLineOption &option : {kDatabase, kBranch, kLanguage, kModule, kCheckModule, kServer, kUser,
+    for (const QCommandLineOption &option : {kHelp, kHelpAll, kDatabase, kBranch, kLanguage, kModule, kCheckModule, kServer, kUser,
                                              kServerTimeout, kPgHost, kPgPort, kPgDatabase, kPgUser, kPgPasswordFile,
                                              kVncPort})
         parser.addOption(translated(option));
@@ -121,7 +132,7 @@ HostOptions HostOptions::parse(const QStringList &arguments, const QString &data
         o.error = ParseError(parser);
         return o;
     }
-    o.showHelp = parser.isSet(QStringLiteral("help"));
+    o.showHelp = parser.isSet(kHelp) || parser.isSet(kHelpAll);
     o.databasePath = parser.isSet(kDatabase) ? parser.value(kDatabase)
                                              : QDir(dataDir).filePath(QStringLiteral("fornatende.db"));
     o.modulePath = parser.value(kModule);
@@ -149,17 +160,17 @@ QString HostOptions::usage()
 {
     QCommandLineParser parser;
     addOptions(parser);
-    // The parser's own words are English and it names the program only once an
-    // application object exists: both are put right here.
+    // The parser's own words come from Qt's translations (or in English) and it names the
+    // program by its path, or not at all before an application object exists: the
+    // program's words replace them, in its own language.
+    const auto parserText = [](const char *text) { return QCoreApplication::translate("QCommandLineParser", text); };
     QString text = parser.helpText();
-    text.replace(QStringLiteral("Usage: <executable_name>"), Texts::tr("Uso: pkg-host"));
-    text.replace(QRegularExpression(QStringLiteral("^Usage: \\S+"), QRegularExpression::MultilineOption),
-                 Texts::tr("Uso: pkg-host"));
-    text.replace(QStringLiteral("[options]"), Texts::tr("[opções]"));
-    text.replace(QStringLiteral("Options:"), Texts::tr("Opções:"));
-    text.replace(QStringLiteral("Displays help on commandline options."), Texts::tr("Mostra esta ajuda."));
-    text.replace(QStringLiteral("Displays help including Qt specific options."),
-                 Texts::tr("Mostra esta ajuda e as opções gerais do Qt."));
+    const QString usage = parserText("Usage: %1");
+    text.replace(usage.arg(QStringLiteral("<executable_name>")), Texts::tr("Uso: pkg-host"));
+    const QString programPath = QLatin1Char('^') + QRegularExpression::escape(usage.arg(QString())) + QStringLiteral("\\S+");
+    text.replace(QRegularExpression(programPath, QRegularExpression::MultilineOption), Texts::tr("Uso: pkg-host"));
+    text.replace(parserText("[options]"), Texts::tr("[opções]"));
+    text.replace(parserText("Options:"), Texts::tr("Opções:"));
     return text;
 }
 

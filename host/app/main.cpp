@@ -175,6 +175,8 @@ int main(int argc, char **argv)
                 return startUpError(Texts::tr("Sem tela, ninguém pode entrar no servidor de aplicação "
                                               "(a plataforma offscreen não mostra a janela de entrada)."));
             const QString problem = session.remote->Server()->LogIn();
+            if (session.remote->Server()->LoginCancelled())
+                return 0;   // the user chose not to log in: no error to report
             if (!problem.isEmpty())
                 return startUpError(problem);
         }

@@ -1,6 +1,7 @@
 #include "pagedquerymodel.h"
 
 #include "data/tadoibquery.h"
+#include "runtime/systemtext.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -116,7 +117,7 @@ void PagedQueryModel::Fail(const QString &problem)
     // Asking again would fail again: the list ends where it is.
     m_allLoaded = true;
     QMetaObject::invokeMethod(this, [this, problem] {
-        emit loadFailed(tr("Não foi possível ler a lista do banco de dados: %1").arg(problem));
+        emit loadFailed(SystemText::WithDetail(tr("Não foi possível ler a lista do banco de dados."), problem));
     }, Qt::QueuedConnection);
     emit rowsChanged();
 }

@@ -227,8 +227,8 @@ Connect a VNC viewer to 127.0.0.1:%1 (e.g. vncviewer 127.0.0.1::%1).
 <context>
     <name>PagedQueryModel</name>
     <message>
-        <source>Não foi possível ler a lista do banco de dados: %1</source>
-        <translation>Could not read the list from the database: %1</translation>
+        <source>Não foi possível ler a lista do banco de dados.</source>
+        <translation>Could not read the list from the database.</translation>
     </message>
 </context>
 <context>
@@ -273,16 +273,16 @@ Connect a VNC viewer to 127.0.0.1:%1 (e.g. vncviewer 127.0.0.1::%1).
 <context>
     <name>ReadConnection</name>
     <message>
-        <source>Não foi possível abrir o banco de dados %1: %2</source>
-        <translation>Could not open the database %1: %2</translation>
-    </message>
-    <message>
         <source>PostgreSQL &quot;%1&quot; em %2:%3</source>
         <translation>PostgreSQL &quot;%1&quot; at %2:%3</translation>
     </message>
     <message>
-        <source>Não foi possível ler o arquivo de senha &quot;%1&quot;: %2</source>
-        <translation>Could not read the password file &quot;%1&quot;: %2</translation>
+        <source>Não foi possível abrir o banco de dados %1: %2.</source>
+        <translation>Could not open the database %1: %2.</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo de senha &quot;%1&quot;: %2.</source>
+        <translation>Could not read the password file &quot;%1&quot;: %2.</translation>
     </message>
 </context>
 <context>

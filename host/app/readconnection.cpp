@@ -2,6 +2,7 @@
 
 #include "data/tadoibquery.h"
 #include "runtime/errors.h"
+#include "runtime/systemtext.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,17 +24,19 @@ QString Name()
 // failure the connection is removed again (after the last handle to it is gone).
 void Open(const QString &driver, const std::function<void(QSqlDatabase &)> &configure, const QString &what)
 {
-    QString detail;
+    QSqlError error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, Name());
         configure(db);
         if (db.open())
             return;
-        detail = db.lastError().text();
+        error = db.lastError();
     }
     QSqlDatabase::removeDatabase(Name());
-    throw EHostError(QCoreApplication::translate("ReadConnection", "Não foi possível abrir o banco de dados %1: %2")
-                         .arg(what, detail));
+    throw EHostError(SystemText::WithDetail(
+        QCoreApplication::translate("ReadConnection", "Não foi possível abrir o banco de dados %1: %2.")
+            .arg(what, SystemText::ConnectionProblem(error)),
+        error.text()));
 }
 
 } // namespace
@@ -75,9 +78,10 @@ QString PostgresPassword(const PostgresOptions &options)
         return qEnvironmentVariable("PGPASSWORD");
     QFile file(options.passwordFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw EHostError(QCoreApplication::translate("ReadConnection",
-                                                     "Não foi possível ler o arquivo de senha \"%1\": %2")
-                             .arg(options.passwordFile, file.errorString()));
+        throw EHostError(SystemText::WithDetail(
+            QCoreApplication::translate("ReadConnection", "Não foi possível ler o arquivo de senha \"%1\": %2.")
+                .arg(options.passwordFile, SystemText::FileProblem(options.passwordFile)),
+            file.errorString()));
     return QString::fromUtf8(file.readLine()).trimmed();
 }
 

@@ -4,13 +4,13 @@
 #include <QLocale>
 #include <QTranslator>
 
-LanguageFile::LanguageFile(const QString &baseName, const QString &folder)
+LanguageFile::LanguageFile(const QString &baseName, const QString &folder, const QLocale &locale)
 {
     // An empty folder would make the translator look in the working folder.
     if (folder.isEmpty())
         return;
     auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QLocale(), baseName, QStringLiteral("_"), folder)
+    if (translator->load(locale, baseName, QStringLiteral("_"), folder)
         && QCoreApplication::installTranslator(translator.get()))
         m_translator = std::move(translator);
 }

@@ -4,6 +4,7 @@
 
 #include "hostlib_export.h"
 
+#include <QLocale>
 #include <QString>
 #include <memory>
 
@@ -11,10 +12,11 @@ class QTranslator;
 
 class HOSTLIB_EXPORT LanguageFile {
 public:
-    // Looks in `folder` for <baseName>_<locale>.qm for the default locale (QLocale()),
-    // the most specific name first ("en_US", then "en"), and installs the first one
-    // found. None found, or no folder: nothing is installed and the built-in texts stay.
-    LanguageFile(const QString &baseName, const QString &folder);
+    // Looks in `folder` for <baseName>_<locale>.qm for `locale` (by default the default
+    // locale, QLocale()), the most specific name first ("en_US", then "en"), and installs
+    // the first one found. None found, or no folder: nothing is installed and the
+    // built-in texts stay.
+    LanguageFile(const QString &baseName, const QString &folder, const QLocale &locale = QLocale());
     // Removes the translation from the application.
     ~LanguageFile();
     LanguageFile(const LanguageFile &) = delete;

@@ -1,5 +1,7 @@
 #include "moduleloader.h"
 
+#include "systemtext.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -23,8 +25,9 @@ bool ModuleLoader::Load(const QString &path)
     m_error.clear();
     m_library.setFileName(path);
     if (!m_library.load()) {
-        m_error = Texts::tr("Não foi possível carregar o módulo \"%1\": %2")
-                      .arg(path, m_library.errorString());
+        m_error = SystemText::WithDetail(
+            Texts::tr("Não foi possível carregar o módulo \"%1\": %2.").arg(path, SystemText::LibraryProblem(path)),
+            m_library.errorString());
         return false;
     }
     const QString missing = MissingExport();

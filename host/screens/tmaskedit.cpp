@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QValidator>
 
 // ---------------------------------------------------------------------------------------
 // TMaskEdit
@@ -16,9 +17,33 @@
 // input position; Backspace and Delete blank a position. Without a mask it is a plain
 // line edit with the key-press hook and the upper-case option.
 
+// The line edit validates every change it makes for the user — keys, input method,
+// paste, drop, middle click all end in the same insertion — so the filter sits there.
+// Program changes through SetText pass untouched.
+class TMaskEdit::IncomingFilter : public QValidator {
+public:
+    explicit IncomingFilter(TMaskEdit *edit)
+        : QValidator(edit), m_edit(edit)
+    {
+    }
+    State validate(QString &input, int &pos) const override
+    {
+        return m_edit->FilterChange(input, pos) ? Acceptable : Invalid;
+    }
+
+private:
+    TMaskEdit *m_edit;
+};
+
 TMaskEdit::TMaskEdit(QWidget *parent)
     : QLineEdit(parent)
 {
+    // Connected first, so that the filter knows the text before each change.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_before = text;
+        m_filtered.clear();
+    });
+    setValidator(new IncomingFilter(this));
 }
 
 namespace {
@@ -41,10 +66,10 @@ QString WithoutUnfilledEnds(const QString &text, bool atStart)
     return text.mid(begin, end - begin);
 }
 
-// Whether QLineEdit would insert the key's text, which the typing above did not take:
-// text with Alt or AltGr, several characters at once, a format character. Control
-// characters are its shortcuts, and with Ctrl or Ctrl+Shift alone it takes no text
-// (the key goes on to the window).
+// Whether QLineEdit would insert the key's text: plain keys, text with Alt or AltGr,
+// several characters at once, a format character. Control characters are its
+// shortcuts, and with Ctrl or Ctrl+Shift alone it takes no text (the key goes on to the
+// window).
 bool LineEditWouldInsert(const QKeyEvent *event)
 {
     const QString text = event->text();
@@ -60,6 +85,8 @@ bool LineEditWouldInsert(const QKeyEvent *event)
 
 void TMaskEdit::SetEditMask(const QString &editMask)
 {
+    if (editMask == m_editMask)
+        return;
     const QString typed = Text();
     m_editMask = editMask;
     const EditMask::ParsedMask parsed = ParsedMaskOf(editMask);
@@ -67,8 +94,8 @@ void TMaskEdit::SetEditMask(const QString &editMask)
     setAttribute(Qt::WA_InputMethodEnabled, !masked);
     setContextMenuPolicy(masked ? Qt::NoContextMenu : Qt::DefaultContextMenu);
     setAcceptDrops(!masked);
-    if (masked)
-        setMaxLength(parsed.positions.size());
+    // The line edit's own limit would cut what comes in before the filter sees it.
+    QLineEdit::setMaxLength(masked ? int(parsed.positions.size()) : 32767);
     SetText(typed);
 }
 
@@ -108,12 +135,67 @@ QString TMaskEdit::Text() const
 void TMaskEdit::SetText(const QString &value)
 {
     const EditMask::ParsedMask parsed = ParsedMaskOf(m_editMask);
-    if (parsed.isEmpty()) {
-        setText(value);
-        return;
+    m_settingText = true;
+    setText(parsed.isEmpty() ? value : EditMask::LayOutCut(parsed, value));
+    m_settingText = false;
+    if (!parsed.isEmpty())
+        setCursorPosition(NextInput(0));
+}
+
+void TMaskEdit::setMaxLength(int length)
+{
+    m_maxLength = qMax(0, length);
+}
+
+QString TMaskEdit::Filtered(const QString &incoming)
+{
+    QString passed;
+    for (QChar c : incoming) {
+        if (c.category() == QChar::Other_Control)
+            continue;
+        if (OnKeyPress && (!Guard::Run(window(), [&] { OnKeyPress(c); }) || c.isNull()))
+            continue;
+        passed += UpperCase ? c.toUpper() : c;
     }
-    setText(EditMask::LayOutCut(parsed, value));
-    setCursorPosition(NextInput(0));
+    return passed;
+}
+
+bool TMaskEdit::FilterChange(QString &proposed, int &cursor)
+{
+    // With a mask, the edit's own typing (TypeMasked) has filtered already.
+    // The line edit also asks while the hook runs (a message box taking the focus).
+    if (m_settingText || m_filtering || Masked() || proposed == m_before || proposed == m_filtered)
+        return true;
+    // What came in stands between the start and the end the two texts share.
+    const qsizetype shorter = qMin(m_before.size(), proposed.size());
+    qsizetype start = 0;
+    while (start < shorter && m_before[start] == proposed[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && m_before[m_before.size() - 1 - end] == proposed[proposed.size() - 1 - end])
+        ++end;
+    const QString incoming = proposed.mid(start, proposed.size() - start - end);
+    if (incoming.isEmpty())
+        return true;   // only removed
+    m_filtering = true;
+    QString passed = Filtered(incoming);
+    m_filtering = false;
+    passed.truncate(qMax<qsizetype>(0, m_maxLength - (proposed.size() - incoming.size())));
+    if (passed.isEmpty())
+        return false;   // the line edit undoes the whole change, a replaced selection included
+    proposed = proposed.left(start) + passed + proposed.right(end);
+    m_filtered = proposed;   // the line edit validates the filtered text once more
+    if (cursor >= start + incoming.size())
+        cursor -= int(incoming.size() - passed.size());
+    else if (cursor > start)
+        cursor = int(qMin(qsizetype(cursor), start + passed.size()));
+    return true;
+}
+
+void TMaskEdit::TypeMaskedText(const QString &incoming)
+{
+    for (QChar c : Filtered(incoming))
+        TypeMasked(c);
 }
 
 int TMaskEdit::NextInput(int from) const
@@ -163,22 +245,23 @@ void TMaskEdit::BlankRange(int from, int to)
 void TMaskEdit::TypeMasked(QChar c)
 {
     const EditMask::ParsedMask parsed = ParsedMaskOf(m_editMask);
+    const bool replacing = hasSelectedText();
     int at = cursorPosition();
-    if (hasSelectedText()) {
+    if (replacing) {
         at = selectionStart();
-        BlankRange(at, at + selectedText().size());
-    } else {
+    } else if (at >= text().size()) {
         // A cursor at the very end (a click into the empty end of the field) types
         // right after the typed text rather than nowhere.
-        if (at >= text().size())
-            at = EndOfTyped();
+        at = EndOfTyped();
     }
+    const int from = at;
     at = NextInput(at);
-    if (at < 0)
+    // A character the position cannot take changes nothing, a selection included.
+    if (at < 0 || !EditMask::Accepts(parsed.positions[at], c))
         return;
     const EditMask::Position &p = parsed.positions[at];
-    if (!EditMask::Accepts(p, c))
-        return;
+    if (replacing)
+        BlankRange(from, from + selectedText().size());
     QString shown = text();
     shown[at] = (c == QLatin1Char(' ')) ? parsed.blank : EditMask::ApplyCase(p, c);
     setText(shown);
@@ -206,9 +289,7 @@ bool TMaskEdit::HandleMaskedEditingKey(QKeyEvent *event)
         return true;
     }
     if (event->matches(QKeySequence::Paste)) {
-        const QString pasted = QApplication::clipboard()->text();
-        for (QChar c : pasted)
-            TypeMasked(UpperCase ? c.toUpper() : c);
+        TypeMaskedText(QApplication::clipboard()->text());
         return true;
     }
     if (event->matches(QKeySequence::Cut)) {
@@ -221,42 +302,34 @@ bool TMaskEdit::HandleMaskedEditingKey(QKeyEvent *event)
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
         return true;
     // The line edit would change the text outside the mask with its own deleting
-    // shortcuts and with text it inserts itself: none of them does anything here.
+    // shortcuts: none of them does anything here.
     for (const QKeySequence::StandardKey deleting : {QKeySequence::DeleteEndOfLine, QKeySequence::DeleteStartOfWord,
                                                      QKeySequence::DeleteEndOfWord, QKeySequence::DeleteCompleteLine,
                                                      QKeySequence::Backspace}) {
         if (event->matches(deleting))
             return true;
     }
-    return LineEditWouldInsert(event);
+    return false;
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Backspace and Enter reach the key-press hook as keys, which it may drop; the text
+    // of every other key goes through the filter as it comes in.
     const QString typed = event->text();
-    const bool isChar = typed.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-                        && (typed[0].isPrint() || typed[0] == QLatin1Char('\b') || typed[0] == QLatin1Char('\r'));
-    QChar key = isChar ? typed[0] : QChar();
-    if (isChar && OnKeyPress) {
-        bool handled = Guard::Run(window(), [&] { OnKeyPress(key); });
-        if (!handled || key.isNull()) {
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (OnKeyPress && plain && (typed == QLatin1String("\b") || typed == QLatin1String("\r"))) {
+        QChar key = typed[0];
+        if (!Guard::Run(window(), [&] { OnKeyPress(key); }) || key.isNull()) {
             event->accept();
             return;
         }
     }
-    if (isChar && key.isPrint()) {
-        if (UpperCase)
-            key = key.toUpper();
-        if (isReadOnly())
-            ; // nothing to type into
-        else if (Masked())
-            TypeMasked(key);
-        else
-            insert(QString(key));
-        event->accept();
-        return;
-    }
-    if (Masked() && !isReadOnly() && HandleMaskedEditingKey(event)) {
+    if (Masked() && !isReadOnly()) {
+        if (LineEditWouldInsert(event))
+            TypeMaskedText(typed);
+        else if (!HandleMaskedEditingKey(event))
+            return QLineEdit::keyPressEvent(event);
         event->accept();
         return;
     }

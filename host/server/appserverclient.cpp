@@ -1,5 +1,6 @@
 #include "appserverclient.h"
 
+#include "httpappserver.h"
 #include "runtime/errors.h"
 #include "serverresult.h"
 
@@ -63,6 +64,9 @@ QVariant Call(QObject *hostForm, const QString &method, QVariantList &args)
                                    Q_ARG(QString, method), Q_ARG(QVariantList &, args)))
         throw EServerError(Texts::tr("Não foi possível chamar o método \"%1\" do servidor de aplicação.")
                                .arg(method));
+    // A login the user gave up ends the handler quietly: the screen stays as it was.
+    if (const auto *http = qobject_cast<const HttpAppServer *>(automation); http && http->LoginCancelled())
+        throw EAbort();
     return ResultValue(result);
 }
 

@@ -61,10 +61,13 @@ HttpAppServer::HttpAppServer(const QUrl &baseUrl, CredentialsPrompt prompt, QObj
 QString HttpAppServer::LogIn(const QString &problem)
 {
     QString reason = problem;
+    m_loginCancelled = false;
     for (;;) {
         Credentials credentials{m_user, QString()};
-        if (!m_prompt || !m_prompt(credentials, reason))
+        if (!m_prompt || !m_prompt(credentials, reason)) {
+            m_loginCancelled = true;
             return tr("Entrada no servidor de aplicação cancelada pelo usuário.");
+        }
         m_user = credentials.user;
         const Answer answer = Post(LoginPath, contracts::http::encodeLogin({credentials.user, credentials.password}),
                                    false);
@@ -87,6 +90,7 @@ QString HttpAppServer::LogIn(const QString &problem)
 
 QVariant HttpAppServer::Invoke(const QString &method, QVariantList &args)
 {
+    m_loginCancelled = false;
     if (!LoggedIn()) {
         const QString problem = LogIn();
         if (!problem.isEmpty())

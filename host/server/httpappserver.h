@@ -51,6 +51,9 @@ public:
     // Logs in, asking for credentials until the server accepts them or the user gives
     // up. Empty on success, else the reason.
     QString LogIn(const QString &problem = QString());
+    // Whether the last login, or the call that asked for one, ended because the user
+    // gave up (Esc or Cancelar in the dialog): the user's own choice, not a fault.
+    bool LoginCancelled() const { return m_loginCancelled; }
 
     Q_INVOKABLE QVariant Invoke(const QString &method, QVariantList &args);
 
@@ -72,4 +75,5 @@ private:
     int m_timeoutMs = DefaultTimeoutSeconds * 1000;
     QByteArray m_token;
     QString m_user;
+    bool m_loginCancelled = false;
 };

@@ -18,6 +18,9 @@
 #include "runtime/quorvel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLocale>
@@ -42,7 +45,26 @@ struct SeenTexts {
     QString message;
     QString messageTitle;
     QString serverMessage;
+    QString fieldMenuEntry;    // Qt's: the first entry of a field's context menu
+    QString questionButtons;   // Qt's: the standard buttons of a question, sorted
 };
+
+// Opens the field's context menu as a right click does and reads its first entry
+// without the shortcut.
+QString FirstContextMenuEntry(QWidget *field)
+{
+    if (!field)
+        return QStringLiteral("<no field>");
+    const QPoint at = field->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return QStringLiteral("<no menu>");
+    const QString entry = menu->actions().value(0)->text().section(QLatin1Char('\t'), 0, 0);
+    menu->close();
+    return entry;
+}
 
 QString TextOf(QWidget *screen, const char *name)
 {
@@ -82,13 +104,14 @@ void TestHostLanguage::textsFollowTheLanguage_data()
         << QStringList{"Purchasing System", "&Automatic Registration of Serving Suppliers...",
                        "Automatic Registration", "Serving Supplier", "Region", "List", "Confirm",
                        "The region must be specified.", "Error",
-                       "Run 999 not found: no automatic registration has that number."};
+                       "Run 999 not found: no automatic registration has that number.", "&Undo", "&No|&Yes"};
     QTest::newRow("Portuguese by default")
         << "" << 0
         << QStringList{"Sistema de Compras", "Cadastramento &Automático de Fornecedor que Atende...",
                        "Cadastramento Automático", "Fornecedor que Atende", "Região", "Lista", "Confirmar",
                        "Região deve ser informada.", "Erro",
-                       "Execução 999 não encontrada: nenhum cadastramento automático tem esse número."};
+                       "Execução 999 não encontrada: nenhum cadastramento automático tem esse número.", "&Desfazer",
+                       "&Não|&Sim"};
 }
 
 void TestHostLanguage::textsFollowTheLanguage()
@@ -104,7 +127,7 @@ void TestHostLanguage::textsFollowTheLanguage()
     const SeenTexts seen = RunRegistrationWithoutRegions();
     const QStringList got{seen.window, seen.menuEntry, seen.screen, seen.mainGroup, seen.regionGroup,
                           seen.listButton, seen.confirmButton, seen.message, seen.messageTitle,
-                          seen.serverMessage};
+                          seen.serverMessage, seen.fieldMenuEntry, seen.questionButtons};
     QCOMPARE(got, expected);
 }
 
@@ -140,6 +163,7 @@ SeenTexts TestHostLanguage::RunRegistrationWithoutRegions()
             seen.regionGroup = TextOf(dialog, "grbRegiao");
             seen.listButton = TextOf(dialog, "rbtListaReg");
             seen.confirmButton = TextOf(dialog, "sbtConfirma");
+            seen.fieldMenuEntry = FirstContextMenuEntry(dialog->findChild<QWidget *>(QStringLiteral("medCdPeriod")));
             ClickNamed(dialog, "rbtListaReg");
             ClickNamed(dialog, "sbtConfirma");
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -148,6 +172,10 @@ SeenTexts TestHostLanguage::RunRegistrationWithoutRegions()
     QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     seen.message = answerer.Messages().join(QLatin1Char('\n'));
     seen.messageTitle = answerer.Titles().join(QLatin1Char('\n'));
+    QMessageBox::question(&window, QStringLiteral("?"), QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
+    QStringList buttons = answerer.ButtonTexts().value(1);
+    buttons.sort();
+    seen.questionButtons = buttons.join(QLatin1Char('|'));
 
     // Undoing a run that does not exist: the server's own refusal.
     try {

@@ -18,9 +18,24 @@ private slots:
             << QStringList{"--database", "/proc/nao-existe/banco.db"} << QStringLiteral("pkg-host: Não foi possível");
         QTest::newRow("a file that is no database")
             << QStringList{"--database", "@NOT_A_DATABASE@"} << QStringLiteral("pkg-host: ");
+        // The system's own words (English) come only as detail of a Portuguese sentence.
         QTest::newRow("missing module")
             << QStringList{"--database", "@NEW_DATABASE@", "--module", "/nao/existe/libX.so"}
-            << QStringLiteral("pkg-host: Não foi possível carregar o módulo");
+            << QStringLiteral("pkg-host: Não foi possível carregar o módulo \"/nao/existe/libX.so\": o arquivo não "
+                              "existe. (detalhe: ");
+        QTest::newRow("a module that is no library")
+            << QStringList{"--database", "@NEW_DATABASE@", "--module", "@NOT_A_DATABASE@"}
+            << QStringLiteral("\": o arquivo não é uma biblioteca que este sistema carregue, ou falta uma biblioteca "
+                              "da qual ele depende. (detalhe: ");
+        QTest::newRow("missing password file")
+            << QStringList{"--server", "http://127.0.0.1:1", "--pg-host", "127.0.0.1", "--pg-port", "1",
+                           "--pg-database", "compras", "--pg-user", "ana", "--pg-password-file", "/nao/existe/senha"}
+            << QStringLiteral("pkg-host: Não foi possível ler o arquivo de senha \"/nao/existe/senha\": o arquivo não "
+                              "existe. (detalhe: ");
+        QTest::newRow("no PostgreSQL at the address")
+            << QStringList{"--server", "http://127.0.0.1:1", "--pg-host", "127.0.0.1", "--pg-port", "1",
+                           "--pg-database", "compras", "--pg-user", "ana", "--pg-password-file", "@NOT_A_DATABASE@"}
+            << QStringLiteral(": não há servidor de banco de dados atendendo nesse endereço. (detalhe: ");
         // The read connection opens (SQLite reads the file only when asked); the login is
         // what cannot happen.
         QTest::newRow("shared server, nobody to log in")
@@ -35,7 +50,8 @@ private slots:
             << QStringLiteral("pkg-host: Could not create the database folder \"/proc/nao-existe\".");
         QTest::newRow("English: missing module")
             << QStringList{"--lang", "en", "--database", "@NEW_DATABASE@", "--module", "/nao/existe/libX.so"}
-            << QStringLiteral("pkg-host: Could not load the module \"/nao/existe/libX.so\"");
+            << QStringLiteral("pkg-host: Could not load the module \"/nao/existe/libX.so\": the file does not exist. "
+                              "(detail: Cannot load library");
     }
     void startUpErrorsEndTheProgram()
     {

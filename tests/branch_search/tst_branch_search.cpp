@@ -6,6 +6,7 @@
 #include "tfrmpesqlistafilatende.h"
 
 #include "dialoganswerer.h"
+#include "textroutes.h"
 
 #include "datapacket.h"
 #include "data/tclientdataset.h"
@@ -226,6 +227,9 @@ private slots:
     void searchTextRules_data();
     void searchTextRules();
     void apostropheErrorClearsFilter();
+    void pickingAColumnKeepsTextAndNarrowing();
+    void searchTextByEveryRoute_data();
+    void searchTextByEveryRoute();
     void marksSurviveNarrowing();
     void spaceAndCtrlSpaceInCheckColumn();
     void titleClickMarksThenUnmarksAll();
@@ -522,6 +526,89 @@ void TestBranchSearch::apostropheErrorClearsFilter()
     QCOMPARE(textAfter, QString("D'"));
     QVERIFY(!filteredAfter);
     QCOMPARE(rowsAfter, kBranches.size());
+}
+
+// Another column picked after typing, with the arrow keys on the closed list through
+// columns shorter than the text: the rows take the new order, the text stays whole and
+// no search runs; the new column's length holds only for what is typed next.
+void TestBranchSearch::pickingAColumnKeepsTextAndNarrowing()
+{
+    Branches branches;
+    QString textAfterPick, filterAfterPick, textAfterTyping, index, filterAfterNewText;
+    bool searchPending = true;
+    QStringList shownAfterPick, shownAfterNewText;
+    Search(branches, "", [&](TfrmPesqListaFilAtende *screen) {
+        TypeSearch(screen, "sao");
+        QTRY_VERIFY(SearchSettled(screen));
+        screen->cbbOrdem->setFocus();
+        for (int i = 0; i < 3; ++i)   // País (4), Nome do País, Estado (2)
+            QTest::keyClick(screen->cbbOrdem, Qt::Key_Down);
+        textAfterPick = screen->medProcurar->text();
+        searchPending = screen->tmrPesquisa->isActive();
+        filterAfterPick = branches.data.Filter();
+        index = branches.data.IndexFieldNames();
+        shownAfterPick = branches.CodesShown();
+        screen->medProcurar->setFocus();
+        screen->medProcurar->end(false);
+        QTest::keyClicks(screen->medProcurar, "x");
+        textAfterTyping = screen->medProcurar->text();
+        QTest::keyClick(screen->medProcurar, Qt::Key_Backspace);
+        QTest::keyClick(screen->medProcurar, Qt::Key_Backspace);
+        QTest::keyClicks(screen->medProcurar, "pq");
+        QTRY_VERIFY(SearchSettled(screen));
+        filterAfterNewText = branches.data.Filter();
+        shownAfterNewText = branches.CodesShown();
+    });
+    QCOMPARE(textAfterPick, QString("SAO"));
+    QVERIFY(!searchPending);
+    QCOMPARE(filterAfterPick, QString("NMFILIAL Like 'SAO%'"));
+    QCOMPARE(index, QString("SGESTADO"));
+    shownAfterPick.sort();
+    QCOMPARE(shownAfterPick, QStringList({"0001", "0002"}));
+    QCOMPARE(textAfterTyping, QString("SAO"));
+    QCOMPARE(filterAfterNewText, QString("SGESTADO Like 'SP%'"));
+    QCOMPARE(shownAfterNewText.size(), kBranches.size());
+}
+
+Q_DECLARE_METATYPE(TextRoutes::Route)
+
+void TestBranchSearch::searchTextByEveryRoute_data()
+{
+    using TextRoutes::Route;
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("dead key, then a") << Route::InputMethod << QString::fromUtf8("são") << QString::fromUtf8("SÃO")
+                                      << QStringList();
+    QTest::newRow("Alt+S") << Route::AltKey << QString("sa") << QString("SA") << QStringList({"0001", "0002", "0004"});
+    QTest::newRow("paste") << Route::Paste << QString("cur") << QString("CUR") << QStringList{"0005"};
+    QTest::newRow("drop") << Route::Drop << QString("rio") << QString("RIO") << QStringList{"0003"};
+    QTest::newRow("middle click") << Route::MiddleClick << QString("san") << QString("SAN") << QStringList{"0004"};
+}
+
+// Text that reaches the search box by any route is upper case and narrows the grid.
+void TestBranchSearch::searchTextByEveryRoute()
+{
+    QFETCH(TextRoutes::Route, route);
+    QFETCH(QString, incoming);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, codes);
+    Branches branches;
+    QString text;
+    QStringList narrowed;
+    bool brought = true;
+    Search(branches, "", [&](TfrmPesqListaFilAtende *screen) {
+        screen->medProcurar->setFocus();
+        brought = TextRoutes::Bring(screen->medProcurar, route, incoming);
+        text = screen->medProcurar->text();
+        QTRY_VERIFY(SearchSettled(screen));
+        narrowed = branches.CodesShown();
+    });
+    if (!brought)
+        QSKIP("This platform has no X11 selection to paste with a middle click.");
+    QCOMPARE(text, shown);
+    QCOMPARE(narrowed, codes);
 }
 
 // ---- marking -----------------------------------------------------------------------

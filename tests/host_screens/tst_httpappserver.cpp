@@ -146,6 +146,7 @@ void TestHttpAppServer::wrongPasswordAsksAgainUntilTheUserGivesUp()
     const QVariant result = client.Invoke(QStringLiteral("getFilial"), args);
     QCOMPARE(result.toMap().value("ok"), QVariant(false));
     QVERIFY(MessageOf(result).contains(QStringLiteral("cancelada")));
+    QVERIFY(client.LoginCancelled());
     QCOMPARE(prompt.problems, (QStringList{QString(), QStringLiteral("Usuário ou senha inválidos.")}));
     QCOMPARE(server.Requests().size(), 1);   // no call without a session
     QCOMPARE(args, QVariantList{QStringLiteral("T")});
@@ -203,8 +204,6 @@ void TestHttpAppServer::transportFailuresBecomeFailureResults()
     QVERIFY2(MessageOf(result).contains(message), qPrintable(MessageOf(result)));
     QCOMPARE(args, (QVariantList{QStringLiteral("_01_"), QStringLiteral("T")}));
 }
-
-Q_DECLARE_METATYPE(FakeHttpServer::Reply)
 
 QTEST_MAIN(TestHttpAppServer)
 #include "tst_httpappserver.moc"

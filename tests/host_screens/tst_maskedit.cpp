@@ -2,10 +2,12 @@
 // registration-number mask, the key-press hook, upper case, the exit hook.
 
 #include "dialoganswerer.h"
+#include "textroutes.h"
 #include "runtime/errors.h"
 #include "screens/tmaskedit.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -28,6 +30,9 @@ private slots:
     void keyPress_hookFiltersAndChanges();
     void keyPress_errorInHookIsShownAndKeyDropped();
     void upperCase_andMaxLengthWithoutMask();
+    void everyRouteOfTextIsFiltered_data();
+    void everyRouteOfTextIsFiltered();
+    void maxLengthKeepsLongerTextWhole();
     void exit_runsWhenTheFocusMovesOnOnly();
 };
 
@@ -193,7 +198,7 @@ void TestMaskEdit::keysTheMaskCannotTakeLeaveItsShape_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("a letter with Alt") << int(Qt::Key_A) << int(Qt::AltModifier) << "a";
     QTest::newRow("AltGr as Ctrl+Alt") << int(Qt::Key_2) << int(Qt::ControlModifier | Qt::AltModifier) << "@";
-    QTest::newRow("two characters at once") << int(Qt::Key_unknown) << int(Qt::NoModifier) << "12";
+    QTest::newRow("two characters at once") << int(Qt::Key_unknown) << int(Qt::NoModifier) << "ab";
     QTest::newRow("a format character") << int(Qt::Key_unknown) << int(Qt::NoModifier) << "\u200d";
 }
 
@@ -297,6 +302,95 @@ void TestMaskEdit::exit_runsWhenTheFocusMovesOnOnly()
         QCOMPARE(answerer.Messages().size(), 1);
     }
     QCOMPARE(exits, 1);
+}
+
+
+Q_DECLARE_METATYPE(TextRoutes::Route)
+
+void TestMaskEdit::everyRouteOfTextIsFiltered_data()
+{
+    using TextRoutes::Route;
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<bool>("upperCase");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<QString>("text");
+    // The periodicity field's hook (below) on a plain edit of two characters.
+    QTest::newRow("Alt+B") << Route::AltKey << false << "" << "b" << "B";
+    QTest::newRow("Alt+Shift+5") << Route::AltKey << false << "" << "%" << "";
+    QTest::newRow("AltGr+2") << Route::AltGrKey << false << "" << "²" << "";
+    QTest::newRow("dead key, then a") << Route::InputMethod << false << "" << "á" << "";
+    QTest::newRow("input method, plain letter") << Route::InputMethod << false << "" << "c" << "C";
+    QTest::newRow("paste") << Route::Paste << false << "" << "a%b" << "AB";
+    QTest::newRow("paste, nothing passes") << Route::Paste << false << "" << "á %" << "";
+    QTest::newRow("paste, longer than the field") << Route::Paste << false << "" << "1a2b" << "1A";
+    QTest::newRow("drop") << Route::Drop << false << "" << "x 9" << "X9";
+    QTest::newRow("middle click") << Route::MiddleClick << false << "" << "z-7" << "Z7";
+    // Upper case alone, as the branch search box.
+    QTest::newRow("upper case, input method") << Route::InputMethod << true << "" << "ã" << "Ã";
+    QTest::newRow("upper case, paste") << Route::Paste << true << "" << "são\n" << "SÃO";
+    // A mask takes what passes the hook into its positions.
+    QTest::newRow("mask, Alt+5") << Route::AltKey << false << "999;0; " << "5" << "5";
+    QTest::newRow("mask, paste") << Route::Paste << false << "999;0; " << "1x2" << "12";
+}
+
+// Whatever way text comes in, the edit takes what the key-press hook lets pass, upper
+// case where asked, within the maximum length; what does not pass has no effect.
+void TestMaskEdit::everyRouteOfTextIsFiltered()
+{
+    QFETCH(TextRoutes::Route, route);
+    QFETCH(bool, upperCase);
+    QFETCH(QString, mask);
+    QFETCH(QString, incoming);
+    QFETCH(QString, text);
+    TMaskEdit edit;
+    edit.SetEditMask(mask);
+    if (upperCase) {
+        edit.UpperCase = true;
+    } else {
+        edit.setMaxLength(2);
+        edit.OnKeyPress = [](QChar &key) {
+            if (key >= QLatin1Char('a') && key <= QLatin1Char('z'))
+                key = key.toUpper();
+            else if (!key.isDigit() && !(key >= QLatin1Char('A') && key <= QLatin1Char('Z')))
+                key = QChar();
+        };
+    }
+    edit.show();
+    edit.setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    if (!TextRoutes::Bring(&edit, route, incoming))
+        QSKIP("This platform has no X11 selection to paste with a middle click.");
+    QCOMPARE(edit.Text(), text);
+}
+
+// A maximum length smaller than the text in the edit cuts nothing and sends no change;
+// only what comes next is held to it.
+void TestMaskEdit::maxLengthKeepsLongerTextWhole()
+{
+    TMaskEdit edit;
+    edit.UpperCase = true;
+    edit.show();
+    edit.setFocus();
+    QTest::keyClicks(&edit, "loja");
+    QSignalSpy changes(&edit, &QLineEdit::textChanged);
+    edit.setMaxLength(2);
+    QCOMPARE(edit.text(), QStringLiteral("LOJA"));
+    QCOMPARE(changes.count(), 0);
+    QTest::keyClicks(&edit, "x");
+    QVERIFY(TextRoutes::Bring(&edit, TextRoutes::Route::Paste, "y"));
+    QCOMPARE(edit.text(), QStringLiteral("LOJA"));
+    // Selected text replaced by a key the length refuses stays as it was.
+    edit.setSelection(2, 2);
+    QTest::keyClicks(&edit, "x");
+    QCOMPARE(edit.text(), QStringLiteral("LOJA"));
+    QCOMPARE(edit.selectedText(), QStringLiteral("JA"));
+    QCOMPARE(changes.count(), 0);
+    edit.end(false);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClicks(&edit, "xyz");
+    QCOMPARE(edit.text(), QStringLiteral("LX"));
 }
 
 QTEST_MAIN(TestMaskEdit)

@@ -10,17 +10,22 @@
 #include "frmprincipal.h"
 #include "postgrescluster.h"
 #include "remotesession.h"
+#include "runtime/errors.h"
+#include "runtime/guard.h"
 #include "runtime/moduleloader.h"
 #include "runtime/quorvel.h"
+#include "server/appserverclient.h"
 #include "server/httpappserver.h"
 
 #include "data/tdataset.h"
 #include "data/tdatasource.h"
 #include "data/tdbgrid.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -36,10 +41,14 @@ class TestHostRemote : public QObject {
 private slots:
     void initTestCase();
     void registrationThroughTheSharedServer();
+    void escapeInTheLoginDialogIsTheUsersChoice();
+    void refusedPasswordInPortuguese();
     void serverMessagesInTheHostsLanguage_data();
     void serverMessagesInTheHostsLanguage();
 
 private:
+    RemoteSession::Options SessionOptions() const;
+
     PostgresCluster m_cluster;
     AppServerProcess m_server;
 };
@@ -57,7 +66,7 @@ void TestHostRemote::initTestCase()
     QVERIFY2(m_server.start(m_cluster.serverOptions(kDatabase), &error), qPrintable(error));
 }
 
-void TestHostRemote::registrationThroughTheSharedServer()
+RemoteSession::Options TestHostRemote::SessionOptions() const
 {
     RemoteSession::Options options;
     options.server = m_server.baseUrl();
@@ -67,7 +76,12 @@ void TestHostRemote::registrationThroughTheSharedServer()
     options.postgres.database = kDatabase;
     options.postgres.user = m_cluster.superuser();
     options.postgres.passwordFile = m_cluster.passwordFile();
-    RemoteSession session(options);
+    return options;
+}
+
+void TestHostRemote::registrationThroughTheSharedServer()
+{
+    RemoteSession session(SessionOptions());
 
     ModuleLoader module;
     TfrmPrincipal window(session.Server());
@@ -119,6 +133,63 @@ void TestHostRemote::registrationThroughTheSharedServer()
     QCOMPARE(written.value(0).toInt(), 16);
     written.finish();
     window.close();
+}
+
+// Esc in the login dialog, at start and when a call needs a login later: the login
+// reports the user's choice, and the call ends its handler without an error box.
+void TestHostRemote::escapeInTheLoginDialogIsTheUsersChoice()
+{
+    RemoteSession session(SessionOptions());
+    TfrmPrincipal window(session.Server());
+    Quorvel::SetMainForm(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    DialogAnswerer answerer(QMessageBox::Ok);
+    QStringList addressLines;
+    answerer.SetDialogHandler([&](QWidget *dialog) {
+        if (dialog->objectName() != QLatin1String("frmLogin"))
+            return;
+        // The server's address on one line: the label is no taller than one line.
+        const auto *label = dialog->findChild<QLabel *>(QStringLiteral("lblServidor"));
+        addressLines << QStringLiteral("%1 %2").arg(
+            label->text(), label->height() < 2 * label->fontMetrics().lineSpacing() ? "one line" : "wrapped");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QVERIFY(!session.Server()->LogIn().isEmpty());
+    QVERIFY(session.Server()->LoginCancelled());
+
+    QVariantList args{999};
+    const bool completed = Guard::Run(&window, [&] { AppServerClient::Call(&window, QStringLiteral("DesfazCadAuto"), args); });
+    QVERIFY(!completed);
+    QCOMPARE(args, QVariantList{999});
+    QVERIFY(answerer.Messages().isEmpty());
+    QVERIFY(window.isVisible());
+    const QString address = QStringLiteral("Servidor: %1 one line").arg(m_server.baseUrl().toDisplayString());
+    QCOMPARE(addressLines, QStringList({address, address}));
+    window.close();
+}
+
+// libpq's refusal reaches the user inside a Portuguese sentence, itself as detail.
+void TestHostRemote::refusedPasswordInPortuguese()
+{
+    QTemporaryDir dir;
+    QFile wrong(dir.filePath(QStringLiteral("senha")));
+    QVERIFY(wrong.open(QIODevice::WriteOnly));
+    wrong.write("errada\n");
+    wrong.close();
+    RemoteSession::Options options = SessionOptions();
+    options.postgres.passwordFile = wrong.fileName();
+    QString message;
+    try {
+        RemoteSession session(options);
+    } catch (const EHostError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("Não foi possível abrir o banco de dados PostgreSQL \"compras\" em ")),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral(": o servidor recusou o usuário ou a senha. (detalhe: ")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("password authentication failed")), qPrintable(message));
 }
 
 void TestHostRemote::serverMessagesInTheHostsLanguage_data()

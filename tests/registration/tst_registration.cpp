@@ -4,6 +4,7 @@
 
 #include "screenfixture.h"
 #include "fakehttpserver.h"
+#include "textroutes.h"
 
 #include "cli_cmp04702.h"
 #include "tfrmcadautrf.h"
@@ -102,6 +103,8 @@ private slots:
     void periodKeyFilter();
     void periodTyping_data();
     void periodTyping();
+    void periodTextByEveryRoute_data();
+    void periodTextByEveryRoute();
     void periodLookupOnExit_data();
     void periodLookupOnExit();
     void periodLookupDatabaseError();
@@ -122,7 +125,9 @@ private slots:
     void serverFailuresKeepTheScreenOpen();
 
     // Branch selection
+    void branchSearchChecksRegionsFirst_data();
     void branchSearchChecksRegionsFirst();
+    void newRegionSearchKeepsChosenBranches();
     void branchSearchAsksTheServerAtEveryClick();
     void getFilialFailureKeepsBranchSelection_data();
     void getFilialFailureKeepsBranchSelection();
@@ -578,6 +583,48 @@ void TestRegistration::periodTyping()
     QCOMPARE(edit->Text(), shown);
 }
 
+Q_DECLARE_METATYPE(TextRoutes::Route)
+
+void TestRegistration::periodTextByEveryRoute_data()
+{
+    using TextRoutes::Route;
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("dead key, then a") << QStringLiteral("medCdPeriod") << Route::InputMethod << QStringLiteral("á")
+                                      << QString();
+    QTest::newRow("input method, a digit") << QStringLiteral("medCdPeriod") << Route::InputMethod << QStringLiteral("7")
+                                           << QStringLiteral("7");
+    QTest::newRow("Alt+B") << QStringLiteral("medCdPeriod") << Route::AltKey << QStringLiteral("b") << QStringLiteral("B");
+    QTest::newRow("Alt+Shift+5") << QStringLiteral("medCdPeriod") << Route::AltKey << QStringLiteral("%") << QString();
+    QTest::newRow("AltGr+E") << QStringLiteral("medCdPeriod") << Route::AltGrKey << QStringLiteral("€") << QString();
+    QTest::newRow("paste") << QStringLiteral("medCdPeriod") << Route::Paste << QStringLiteral("a %1") << QStringLiteral("A1");
+    QTest::newRow("drop") << QStringLiteral("medCdPeriod") << Route::Drop << QStringLiteral("ç0b") << QStringLiteral("0B");
+    QTest::newRow("middle click") << QStringLiteral("medCdPeriod") << Route::MiddleClick << QStringLiteral("-c")
+                                  << QStringLiteral("C");
+    QTest::newRow("lead time, Alt+Shift+5") << QStringLiteral("medPrazo") << Route::AltKey << QStringLiteral("%5")
+                                            << QStringLiteral("5");
+    QTest::newRow("lead time, paste") << QStringLiteral("medPrazo") << Route::Paste << QStringLiteral("1a%2")
+                                      << QStringLiteral("12");
+}
+
+// The periodicity filter holds whatever way the text arrives.
+void TestRegistration::periodTextByEveryRoute()
+{
+    QFETCH(QString, field);
+    QFETCH(TextRoutes::Route, route);
+    QFETCH(QString, incoming);
+    QFETCH(QString, shown);
+    f->server()->Answer(GetParamGeral, Params(QStringLiteral("3")));
+    f->Open();
+    auto *edit = f->Child<TMaskEdit>(qPrintable(field));
+    edit->setFocus();
+    if (!TextRoutes::Bring(edit, route, incoming))
+        QSKIP("This platform has no X11 selection to paste with a middle click.");
+    QCOMPARE(edit->Text(), shown);
+}
+
 void TestRegistration::periodLookupOnExit_data()
 {
     QTest::addColumn<QString>("typed");
@@ -1003,13 +1050,49 @@ void TestRegistration::serverFailuresKeepTheScreenOpen()
 
 // ---- Branch selection -----------------------------------------------------------------
 
+void TestRegistration::branchSearchChecksRegionsFirst_data()
+{
+    QTest::addColumn<bool>("byF9");
+    QTest::newRow("search button") << false;
+    QTest::newRow("F9 on Lista") << true;
+}
+
 void TestRegistration::branchSearchChecksRegionsFirst()
 {
+    QFETCH(bool, byF9);
     TfrmCadAutRF *screen = f->Open();
-    f->Click("sbtFilial");
+    if (byF9) {
+        auto *lista = f->Child<QRadioButton>("rbtLFilial");
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_F9);
+    } else {
+        f->Click("sbtFilial");
+    }
     QCOMPARE(f->answerer().Messages(), QStringList{RegionRequired});
     QVERIFY(f->server()->CallsOf(GetFilial).isEmpty());
     QVERIFY(screen->ListaFilial().isEmpty());
+}
+
+// Branches chosen under earlier regions stay chosen when other regions are picked.
+void TestRegistration::newRegionSearchKeepsChosenBranches()
+{
+    TfrmCadAutRF *screen = f->Open();
+    auto chooseRegions = [this](const QStringList &codes) {
+        f->answerer().SetDialogHandler([codes](QWidget *dialog) {
+            ScreenFixture::PickInList(dialog, QStringLiteral("CDREGIAO"), codes);
+        });
+        f->Click("sbtRegiao");
+        f->answerer().SetDialogHandler(nullptr);
+    };
+    chooseRegions({QStringLiteral("001")});
+    QCOMPARE(screen->ListaRegiao(), QStringLiteral("_001_"));
+    f->ChooseBranches({QStringLiteral("0002")});
+    QCOMPARE(screen->ListaFilial(), QStringLiteral("_0002_"));
+
+    chooseRegions({QStringLiteral("002")});
+    QVERIFY(screen->ListaRegiao().contains(QLatin1String("_002_")));
+    QCOMPARE(screen->ListaFilial(), QStringLiteral("_0002_"));
+    QVERIFY(f->answerer().Messages().isEmpty());
 }
 
 void TestRegistration::branchSearchAsksTheServerAtEveryClick()
@@ -1075,8 +1158,6 @@ void TestRegistration::getFilialFailureKeepsBranchSelection()
     QVERIFY(!AnimationVisible());
     QVERIFY(f->server()->CallsOf(GetFilial).last().aviActive);
 }
-
-Q_DECLARE_METATYPE(FakeHttpServer::Reply)
 
 QTEST_MAIN(TestRegistration)
 #include "tst_registration.moc"

@@ -21,6 +21,7 @@ void DialogAnswerer::Clear()
     m_icons.clear();
     m_titles.clear();
     m_defaults.clear();
+    m_buttonTexts.clear();
 }
 
 void DialogAnswerer::Poll()
@@ -52,6 +53,10 @@ void DialogAnswerer::Answer(QMessageBox *box)
     m_icons.append(box->icon());
     m_titles.append(box->windowTitle());
     m_defaults.append(box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton);
+    QStringList texts;
+    for (const QAbstractButton *button : box->buttons())
+        texts << button->text();
+    m_buttonTexts.append(texts);
     const QMessageBox::StandardButton wanted = m_queued.isEmpty() ? m_button : m_queued.takeFirst();
     QAbstractButton *button = box->button(wanted);
     if (!button)

@@ -38,6 +38,8 @@ public:
     QStringList Titles() const { return m_titles; }
     // The button each of those boxes had as default (Enter), NoButton when none.
     QList<QMessageBox::StandardButton> DefaultButtons() const { return m_defaults; }
+    // The texts of each box's buttons, in the box's order.
+    QList<QStringList> ButtonTexts() const { return m_buttonTexts; }
     void Clear();
 
 private:
@@ -53,4 +55,5 @@ private:
     QList<QMessageBox::Icon> m_icons;
     QStringList m_titles;
     QList<QMessageBox::StandardButton> m_defaults;
+    QList<QStringList> m_buttonTexts;
 };

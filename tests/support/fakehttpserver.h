@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -85,3 +86,6 @@ private:
     QList<Request> m_requests;
     QMap<QTcpSocket *, QByteArray> m_pending;
 };
+
+// Replies are test data (QTest _data columns): declared here, before any use of the type.
+Q_DECLARE_METATYPE(FakeHttpServer::Reply)
