@@ -151,5 +151,9 @@
         <source>a lista passa do máximo de %1 códigos; para todos, use a opção &quot;Todos&quot;/&quot;Todas&quot;.</source>
         <translation>the list exceeds the maximum of %1 codes; for all, use the &quot;All&quot; option.</translation>
     </message>
+    <message>
+        <source>o pedido de troca de senha</source>
+        <translation>the password change request</translation>
+    </message>
 </context>
 </TS>

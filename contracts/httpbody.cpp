@@ -13,6 +13,7 @@ namespace {
 // What a body is, for the messages.
 const char *const kLoginRequest = QT_TRANSLATE_NOOP("contracts", "o pedido de entrada");
 const char *const kLoginAnswer = QT_TRANSLATE_NOOP("contracts", "a resposta de entrada");
+const char *const kPasswordRequest = QT_TRANSLATE_NOOP("contracts", "o pedido de troca de senha");
 const char *const kCallRequest = QT_TRANSLATE_NOOP("contracts", "o pedido de chamada");
 const char *const kCallAnswer = QT_TRANSLATE_NOOP("contracts", "a resposta da chamada");
 
@@ -75,8 +76,12 @@ Login decodeLogin(const QByteArray &body)
 
 QByteArray encodeSession(const Session &session)
 {
-    return Bytes({{QStringLiteral("token"), session.token},
-                  {QStringLiteral("expires"), session.expiresInSeconds}});
+    QCborMap map{{QStringLiteral("token"), session.token}, {QStringLiteral("expires"), session.expiresInSeconds}};
+    if (!session.role.isEmpty())
+        map.insert(QStringLiteral("role"), session.role);
+    if (!session.branches.isEmpty())
+        map.insert(QStringLiteral("branches"), QCborArray::fromStringList(session.branches));
+    return Bytes(map);
 }
 
 Session decodeSession(const QByteArray &body)
@@ -85,7 +90,22 @@ Session decodeSession(const QByteArray &body)
     const QCborValue expires = map.value(QStringLiteral("expires"));
     if (!expires.isInteger())
         throw PacketError(Texts::tr("Corpo ilegível: a resposta de entrada sem \"expires\"."));
-    return {ReadText(map, QStringLiteral("token"), kLoginAnswer), expires.toInteger()};
+    Session session{ReadText(map, QStringLiteral("token"), kLoginAnswer), expires.toInteger(), QString(), {}};
+    session.role = map.value(QStringLiteral("role")).toString();
+    for (const QCborValue &branch : map.value(QStringLiteral("branches")).toArray())
+        session.branches.append(branch.toString());
+    return session;
+}
+
+QByteArray encodePasswordChange(const PasswordChange &change)
+{
+    return Bytes({{QStringLiteral("old"), change.oldPassword}, {QStringLiteral("new"), change.newPassword}});
+}
+
+PasswordChange decodePasswordChange(const QByteArray &body)
+{
+    const QCborMap map = ReadMap(body, kPasswordRequest);
+    return {ReadText(map, QStringLiteral("old"), kPasswordRequest), ReadText(map, QStringLiteral("new"), kPasswordRequest)};
 }
 
 QByteArray encodeCallRequest(const QVariantList &args)

@@ -2,7 +2,9 @@
 // Bodies of the application server's HTTP protocol, CBOR both ways. One reader and one
 // writer for each, shared by the host's client and the server:
 //   login request   {"user": text, "password": text}
-//   login answer    {"token": text, "expires": seconds}
+//   login answer    {"token": text, "expires": seconds, "role": text, "branches": [text]}
+//                   ("branches" only for a user with a branch scope)
+//   password change {"old": text, "new": text}
 //   call request    {"args": [...]}                      (positional arguments)
 //   call answer     {"result": <result envelope>, "args": [...]}
 //   health answer   {"status": "ok", "database": "sqlite"|"postgresql", "schema": version}
@@ -14,6 +16,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -30,6 +33,13 @@ struct Login {
 struct Session {
     QString token;
     qint64 expiresInSeconds = 0;
+    QString role;              // empty when the server named none
+    QStringList branches;      // the user's scope; empty: every branch
+};
+
+struct PasswordChange {
+    QString oldPassword;
+    QString newPassword;
 };
 
 struct CallAnswer {
@@ -43,6 +53,9 @@ Login decodeLogin(const QByteArray &body);
 
 QByteArray encodeSession(const Session &session);
 Session decodeSession(const QByteArray &body);
+
+QByteArray encodePasswordChange(const PasswordChange &change);
+PasswordChange decodePasswordChange(const QByteArray &body);
 
 QByteArray encodeCallRequest(const QVariantList &args);
 QVariantList decodeCallRequest(const QByteArray &body);

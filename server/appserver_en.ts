@@ -328,5 +328,57 @@
         <source>O servidor está recebendo dados demais ao mesmo tempo; tente de novo em instantes. Nada foi alterado.</source>
         <translation>The server is receiving too much data at once; try again in a moment. Nothing was changed.</translation>
     </message>
+    <message>
+        <source> e mais %1</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>O papel &quot;%1&quot; permite somente consultas; nada foi cadastrado.</source>
+        <translation>The role &quot;%1&quot; allows queries only; nothing was registered.</translation>
+    </message>
+    <message>
+        <source>O papel &quot;%1&quot; permite somente consultas; nada foi desfeito.</source>
+        <translation>The role &quot;%1&quot; allows queries only; nothing was undone.</translation>
+    </message>
+    <message>
+        <source>A senha deve ter pelo menos %1 caracteres.</source>
+        <translation>The password must have at least %1 characters.</translation>
+    </message>
+    <message>
+        <source>A senha não pode ser o nome do usuário.</source>
+        <translation>The password cannot be the user name.</translation>
+    </message>
+    <message>
+        <source>Essa senha é comum demais e seria adivinhada; escolha outra.</source>
+        <translation>That password is too common and would be guessed; choose another.</translation>
+    </message>
+    <message>
+        <source>Este usuário está desativado; fale com o administrador.</source>
+        <translation>This user is disabled; talk to the administrator.</translation>
+    </message>
+    <message>
+        <source>Tentativas de entrada demais para este usuário ou deste endereço; tente de novo em %1 minuto(s).</source>
+        <translation>Too many login attempts for this user or from this address; try again in %1 minute(s).</translation>
+    </message>
+    <message>
+        <source>O corpo da troca de senha deve ser um mapa CBOR com &quot;old&quot; e &quot;new&quot; em texto.</source>
+        <translation>The body of a password change must be a CBOR map with &quot;old&quot; and &quot;new&quot; as texts.</translation>
+    </message>
+    <message>
+        <source>A senha atual não confere; a senha não foi trocada.</source>
+        <translation>The current password does not match; the password was not changed.</translation>
+    </message>
+    <message>
+        <source>A execução %1 foi feita por &quot;%2&quot;; somente um supervisor desfaz a execução de outro usuário. Nada foi desfeito.</source>
+        <translation>Run %1 was made by &quot;%2&quot;; only a supervisor undoes another user's run. Nothing was undone.</translation>
+    </message>
+    <message>
+        <source>A execução %1 cadastrou filiais fora do seu escopo de acesso: %2; nada foi desfeito.</source>
+        <translation>Run %1 registered branches outside your access scope: %2; nothing was undone.</translation>
+    </message>
+    <message>
+        <source>Filiais fora do seu escopo de acesso: %1; nada foi alterado.</source>
+        <translation>Branches outside your access scope: %1; nothing was changed.</translation>
+    </message>
 </context>
 </TS>

@@ -68,8 +68,8 @@ QVariant nullableText(const QString &value, int size)
 
 } // namespace
 
-FornAtendeService::FornAtendeService(const QSqlDatabase &db, const QString &usuario)
-    : m_db(db), m_usuario(usuario.left(kUserNameLength))
+FornAtendeService::FornAtendeService(const QSqlDatabase &db, const QString &usuario, const AccessRights &rights)
+    : m_db(db), m_usuario(usuario.left(kUserNameLength)), m_rights(rights)
 {
 }
 
@@ -88,8 +88,11 @@ QVariantList FornAtendeService::getParamGeral() const
 QByteArray FornAtendeService::getFilial(const Selection &regions) const
 {
     Transaction transaction(m_db, Transaction::Kind::Read);
-    ScopeTables scope(m_db);
+    ScopeTables scope(m_db, m_rights);
     scope.loadRegions(regions);
+    const QString inScope = m_rights.scoped ? QStringLiteral(" AND f.CDFILIAL IN (SELECT u.CDFILIAL FROM USUARIOFILIAL u"
+                                                             " WHERE u.NMUSUARIO = ?)")
+                                            : QString();
 
     QSqlQuery query = execSql(m_db, QStringLiteral(
         "SELECT f.CDFILIAL, f.NMFILIAL, f.CDPAIS, p.NMPAIS, f.SGESTADO, e.NMESTADO,"
@@ -99,8 +102,8 @@ QByteArray FornAtendeService::getFilial(const Selection &regions) const
         " JOIN ESTADO e ON e.CDPAIS = f.CDPAIS AND e.SGESTADO = f.SGESTADO"
         " JOIN MUNICIPIO m ON m.CDPAIS = f.CDPAIS AND m.SGESTADO = f.SGESTADO"
         "                 AND m.CDMUNICIPIO = f.CDMUNICIPIO"
-        " WHERE f.CDREGIAO IN (SELECT r.CDREGIAO FROM TMPESCREG r)"
-        " ORDER BY f.CDFILIAL"));
+        " WHERE f.CDREGIAO IN (SELECT r.CDREGIAO FROM TMPESCREG r)") + inScope + QStringLiteral(
+        " ORDER BY f.CDFILIAL"), m_rights.scoped ? QVariantList{m_rights.user} : QVariantList{});
     DataPacket packet = textPacket({{QStringLiteral("IDCHECK"), 1}, {QStringLiteral("CDFILIAL"), 4},
                                     {QStringLiteral("NMFILIAL"), 30}, {QStringLiteral("CDPAIS"), 4},
                                     {QStringLiteral("NMPAIS"), 30}, {QStringLiteral("SGESTADO"), 2},
@@ -222,7 +225,7 @@ QByteArray FornAtendeService::registeredPairsPacket() const
 QVariantList FornAtendeService::getValidReForFil(const ScopeArguments &scopeArguments) const
 {
     Transaction transaction(m_db, Transaction::Kind::Read);
-    ScopeTables scope(m_db);
+    ScopeTables scope(m_db, m_rights);
     scope.load(scopeArguments);
     const QVariantList result{blockingRowsPacket(), registeredPairsPacket()};
     transaction.commit();
@@ -259,8 +262,11 @@ void FornAtendeService::writeAudit(const RegistrationArguments &registration, co
 
 qint64 FornAtendeService::cadAutoAtende(const RegistrationArguments &registration) const
 {
+    if (!m_rights.mayWrite())
+        throw AccessDenied(ServerTexts::tr("O papel \"%1\" permite somente consultas; nada foi cadastrado.")
+                               .arg(roleName(m_rights.role)));
     Transaction transaction(m_db, Transaction::Kind::Write);
-    ScopeTables scope(m_db);
+    ScopeTables scope(m_db, m_rights);
     scope.load(registration.scope);
     requirePeriodicity(registration.periodicity);
 
@@ -285,8 +291,11 @@ qint64 FornAtendeService::cadAutoAtende(const RegistrationArguments &registratio
 
 qint64 FornAtendeService::desfazCadAuto(qint64 run) const
 {
+    if (!m_rights.mayWrite())
+        throw AccessDenied(ServerTexts::tr("O papel \"%1\" permite somente consultas; nada foi desfeito.")
+                               .arg(roleName(m_rights.role)));
     Transaction transaction(m_db, Transaction::Kind::Write);
-    const qint64 pairs = RunUndo(m_db, run).takeBack(m_usuario);
+    const qint64 pairs = RunUndo(m_db, run).takeBack(m_usuario, m_rights);
     transaction.commit();
     return pairs;
 }

@@ -3,6 +3,7 @@
 // rules. Arguments arrive already parsed (arguments.h); each method throws ServerError
 // with a Portuguese message on any failure and otherwise returns the result's value.
 
+#include "accessrights.h"
 #include "arguments.h"
 #include "datapacket.h"
 #include "registrationrun.h"
@@ -22,7 +23,9 @@ class FornAtendeService {
 public:
     // usuario: the name recorded as the author of the rows written (at most 30 characters
     // are kept).
-    FornAtendeService(const QSqlDatabase &db, const QString &usuario);
+    // rights: the caller's role and branch scope (accessrights.h); in-process, every right.
+    FornAtendeService(const QSqlDatabase &db, const QString &usuario,
+                      const AccessRights &rights = AccessRights::everything());
 
     // The general parameters as texts, by position; element 0 is the lead-time switch.
     QVariantList getParamGeral() const;
@@ -71,6 +74,7 @@ private:
 
     QSqlDatabase m_db;
     QString m_usuario;
+    AccessRights m_rights;
 };
 
 } // namespace appserver

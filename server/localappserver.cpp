@@ -111,7 +111,7 @@ QVariant LocalAppServer::dispatch(const QString &method, const QVariantList &arg
     if (!db.isOpen())
         throw ServerError(ServerTexts::tr("O banco de dados do servidor de aplicação não está aberto."));
     try {
-        return found->run(FornAtendeService(db, m_usuario), args);
+        return found->run(FornAtendeService(db, m_usuario, m_rights), args);
     } catch (const ServerError &error) {
         // The driver's text alone does not tell the user that the database went away.
         if (connectionLost(db))
@@ -120,10 +120,12 @@ QVariant LocalAppServer::dispatch(const QString &method, const QVariantList &arg
     }
 }
 
-QVariant LocalAppServer::Invoke(const QString &method, QVariantList &args)
+QVariant LocalAppServer::invokeChecked(const QString &method, QVariantList &args)
 {
     try {
         return contracts::okResult(dispatch(method, args));
+    } catch (const AccessDenied &) {
+        throw;
     } catch (const ServerError &error) {
         return contracts::failResult(error.message());
     } catch (const std::exception &error) {
@@ -131,6 +133,15 @@ QVariant LocalAppServer::Invoke(const QString &method, QVariantList &args)
                                          .arg(QString::fromLocal8Bit(error.what())));
     } catch (...) {
         return contracts::failResult(ServerTexts::tr("Erro interno do servidor de aplicação."));
+    }
+}
+
+QVariant LocalAppServer::Invoke(const QString &method, QVariantList &args)
+{
+    try {
+        return invokeChecked(method, args);
+    } catch (const AccessDenied &denied) {
+        return contracts::failResult(denied.message());
     }
 }
 

@@ -7,6 +7,8 @@
 // "message": "..."}: an unknown method, a wrong argument count, a bad argument or any
 // failure inside becomes a failure result, never an exception or a crash.
 
+#include "accessrights.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -29,6 +31,13 @@ public:
 
     QString usuario() const { return m_usuario; }
 
+    // The caller's role and branch scope (accessrights.h); every right unless set.
+    void setRights(const AccessRights &rights) { m_rights = rights; }
+
+    // As Invoke, except that a call the caller's rights do not allow throws AccessDenied
+    // instead of becoming a failure result: for a front that answers it otherwise (403).
+    QVariant invokeChecked(const QString &method, QVariantList &args);
+
     // True when Invoke knows a method by this name.
     static bool hasMethod(const QString &method);
     // True for the methods that write (they take the database's write lock).
@@ -47,6 +56,7 @@ private:
     QVariant dispatch(const QString &method, const QVariantList &args) const;
     QString m_connectionName;
     QString m_usuario;
+    AccessRights m_rights;
 };
 
 } // namespace appserver

@@ -88,9 +88,10 @@ RunUndo::RunUndo(const QSqlDatabase &db, qint64 number) : m_db(db), m_number(num
 {
 }
 
-qint64 RunUndo::takeBack(const QString &user) const
+qint64 RunUndo::takeBack(const QString &user, const AccessRights &rights) const
 {
     const LoggedRun run = requireUndoable();
+    requireAllowed(rights);
     const SqlCondition scope = scopePairs();
     requireUnchangedSince(scope, run.pairs);
     // Replaced pairs first: they get back the number of the run before, so that the
@@ -104,6 +105,23 @@ qint64 RunUndo::takeBack(const QString &user) const
                               .arg(m_number).arg(run.replaced).arg(run.inserted).arg(restored).arg(deleted));
     markUndone(user);
     return restored + deleted;
+}
+
+void RunUndo::requireAllowed(const AccessRights &rights) const
+{
+    const QString author =
+        scalar(m_db, QStringLiteral("SELECT NMUSUARIO FROM LOGCADAUTO WHERE NRLOGCADAUTO = ?"), {m_number}).toString();
+    if (!rights.mayUndoOthers() && author != rights.user)
+        throw AccessDenied(ServerTexts::tr("A execução %1 foi feita por \"%2\"; somente um supervisor desfaz a execução "
+                                           "de outro usuário. Nada foi desfeito.").arg(m_number).arg(author));
+    if (!rights.scoped)
+        return;
+    const QString outside = QStringLiteral(" FROM LOGCADAUTOFIL s WHERE s.NRLOGCADAUTO = ? AND NOT EXISTS"
+                                           " (SELECT 1 FROM USUARIOFILIAL u WHERE u.NMUSUARIO = ?"
+                                           " AND u.CDFILIAL = s.CDFILIAL)");
+    requireNoneOutsideScope(m_db, QStringLiteral("s.CDFILIAL"), outside, {m_number, rights.user},
+                            ServerTexts::tr("A execução %1 cadastrou filiais fora do seu escopo de acesso: %2; nada "
+                                            "foi desfeito.").arg(m_number));
 }
 
 RunUndo::LoggedRun RunUndo::requireUndoable() const

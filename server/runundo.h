@@ -10,6 +10,8 @@
 // number is on the pair) or outside the registration (the pair no longer carries the
 // run's number, or is gone).
 
+#include "accessrights.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -22,8 +24,10 @@ public:
     RunUndo(const QSqlDatabase &db, qint64 number);
 
     // Returns the number of pairs taken back (deleted plus restored). Throws ServerError
-    // with the reason, in Portuguese, when the run cannot be undone.
-    qint64 takeBack(const QString &user) const;
+    // with the reason, in Portuguese, when the run cannot be undone, and AccessDenied when
+    // the caller may not undo it (another's run without the supervisor role, or a run that
+    // wrote branches outside the caller's scope).
+    qint64 takeBack(const QString &user, const AccessRights &rights = AccessRights::everything()) const;
 
 private:
     struct LoggedRun {
@@ -32,6 +36,7 @@ private:
         qint64 replaced = 0;
     };
     LoggedRun requireUndoable() const;
+    void requireAllowed(const AccessRights &rights) const;
     SqlCondition scopePairs() const;
     // The pairs of the scope whose last writer is this run.
     SqlCondition carryingThisRun(const SqlCondition &scope) const;

@@ -13,7 +13,7 @@ const QString kBranchTable = QStringLiteral("TMPESCFIL");
 
 } // namespace
 
-ScopeTables::ScopeTables(const QSqlDatabase &db) : m_db(db)
+ScopeTables::ScopeTables(const QSqlDatabase &db, const AccessRights &rights) : m_db(db), m_rights(rights)
 {
     execSql(m_db, QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS TMPESCREG ("
                                  " CDREGIAO VARCHAR(3) NOT NULL PRIMARY KEY)"));
@@ -70,6 +70,13 @@ void ScopeTables::loadSuppliers(const Selection &suppliers, bool all)
 
 void ScopeTables::loadBranches(const Selection &branches, bool all)
 {
+    if (all && m_rights.scoped) {
+        execSql(m_db, QStringLiteral("INSERT INTO TMPESCFIL SELECT f.CDFILIAL FROM FILIAL f"
+                                     " WHERE f.CDREGIAO IN (SELECT r.CDREGIAO FROM TMPESCREG r)"
+                                     " AND f.CDFILIAL IN (SELECT u.CDFILIAL FROM USUARIOFILIAL u WHERE u.NMUSUARIO = ?)"),
+                {m_rights.user});
+        return;
+    }
     if (all) {
         execSql(m_db, QStringLiteral("INSERT INTO TMPESCFIL SELECT f.CDFILIAL FROM FILIAL f"
                                      " WHERE f.CDREGIAO IN (SELECT r.CDREGIAO FROM TMPESCREG r)"));
@@ -78,6 +85,16 @@ void ScopeTables::loadBranches(const Selection &branches, bool all)
     loadCodes(kBranchTable, branches.codes);
     requireKnown(kBranchTable, QStringLiteral("CDFILIAL"), QStringLiteral("FILIAL"),
                  ServerTexts::tr("Filial não cadastrada: \"%1\"."));
+    if (m_rights.scoped)
+        requireWithinScope();
+}
+
+void ScopeTables::requireWithinScope()
+{
+    const QString outside = QStringLiteral(" FROM TMPESCFIL t WHERE NOT EXISTS (SELECT 1 FROM USUARIOFILIAL u"
+                                           " WHERE u.NMUSUARIO = ? AND u.CDFILIAL = t.CDFILIAL)");
+    requireNoneOutsideScope(m_db, QStringLiteral("t.CDFILIAL"), outside, {m_rights.user},
+                            ServerTexts::tr("Filiais fora do seu escopo de acesso: %1; nada foi alterado."));
 }
 
 void ScopeTables::load(const ScopeArguments &scope)

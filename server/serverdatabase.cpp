@@ -36,6 +36,7 @@ const QVector<SchemaFile> &schemaFiles()
         {2, ":/appserver/sql/0002_sem_alteracao.sql"},
         {3, ":/appserver/sql/0003_usuarios_sessoes.sql"},
         {4, ":/appserver/sql/0004_historico.sql"},
+        {5, ":/appserver/sql/0005_acesso.sql"},
     };
     return files;
 }

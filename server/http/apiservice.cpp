@@ -62,9 +62,18 @@ std::optional<QVariantList> callArguments(const QByteArray &body)
 
 } // namespace
 
+ApiAnswer answerWith(int status, const QByteArray &body, const QString &user)
+{
+    ApiAnswer answer;
+    answer.status = status;
+    answer.body = body;
+    answer.user = user;
+    return answer;
+}
+
 ApiAnswer errorAnswer(int status, const QString &message)
 {
-    return ApiAnswer{status, contracts::http::encodeMessage(message), QString(), false};
+    return answerWith(status, contracts::http::encodeMessage(message));
 }
 
 ApiService::ApiService(ThreadConnections &connections, qint64 sessionLifetimeSeconds)
@@ -72,7 +81,7 @@ ApiService::ApiService(ThreadConnections &connections, qint64 sessionLifetimeSec
 {
 }
 
-ApiAnswer ApiService::login(const QByteArray &body) const
+ApiAnswer ApiService::login(const QByteArray &body, const QString &client) const
 {
     if (!isPlainLoginBody(body, kMaxLoginTextBytes))
         return badLoginBody();
@@ -82,15 +91,38 @@ ApiAnswer ApiService::login(const QByteArray &body) const
     } catch (const contracts::PacketError &) {
         return badLoginBody();
     }
+    const QString user = credentials->user.trimmed();
     try {
-        const std::optional<Session> session =
-            Accounts(m_connections.current()).login(credentials->user, credentials->password, m_sessionLifetimeSeconds);
-        if (!session) {
-            ApiAnswer answer = errorAnswer(401, ServerTexts::tr("Usuário ou senha inválidos."));
-            answer.failedLogin = true;
-            return answer;
+        const LoginOutcome outcome =
+            Accounts(m_connections.current()).login(user, credentials->password, client, m_sessionLifetimeSeconds);
+        ApiAnswer answer;
+        switch (outcome.kind) {
+        case LoginOutcome::Kind::LoggedIn: {
+            const Session &session = outcome.session;
+            answer = answerWith(200, contracts::http::encodeSession({session.token, session.expiresIn,
+                                                                     roleName(session.role), session.branches}),
+                                user);
+            break;
         }
-        return ApiAnswer{200, contracts::http::encodeSession({session->token, session->expiresIn}), credentials->user.trimmed(), false};
+        case LoginOutcome::Kind::Refused:
+            answer = errorAnswer(401, ServerTexts::tr("Usuário ou senha inválidos."));
+            answer.failedLogin = true;
+            answer.cause = QStringLiteral("login recusado para %1").arg(contracts::quotedForMessage(user));
+            break;
+        case LoginOutcome::Kind::Disabled:
+            answer = errorAnswer(403, ServerTexts::tr("Este usuário está desativado; fale com o administrador."));
+            answer.cause = QStringLiteral("usuário %1 desativado").arg(contracts::quotedForMessage(user));
+            break;
+        case LoginOutcome::Kind::Locked:
+            answer = errorAnswer(429, ServerTexts::tr("Tentativas de entrada demais para este usuário ou deste "
+                                                        "endereço; tente de novo em %1 minuto(s).")
+                                          .arg((outcome.retryAfterSeconds + 59) / 60));
+            answer.retryAfterSeconds = outcome.retryAfterSeconds;
+            answer.cause = QStringLiteral("entrada bloqueada para %1 de %2 por tentativas demais")
+                               .arg(contracts::quotedForMessage(user), client);
+            break;
+        }
+        return answer;
     } catch (const ServerError &error) {
         return unavailable(error);
     }
@@ -100,45 +132,97 @@ ApiAnswer ApiService::call(const QString &method, const QString &token, const QB
 {
     try {
         const QSqlDatabase db = m_connections.current();
-        const QString user = Accounts(db).userForToken(token);
-        if (user.isEmpty())
+        const std::optional<AccessRights> rights = Accounts(db).userForToken(token);
+        if (!rights)
             return errorAnswer(401, ServerTexts::tr("Sessão inválida ou expirada; entre novamente."));
         ApiAnswer answer;
         if (!LocalAppServer::hasMethod(method)) {
             // The automation object's own refusal of an unknown method, as a 404.
             QVariantList none;
-            answer = errorAnswer(404, LocalAppServer(db.connectionName(), user)
+            answer = errorAnswer(404, LocalAppServer(db.connectionName(), rights->user)
                                           .Invoke(method, none).toMap().value(QStringLiteral("message")).toString());
         } else if (std::optional<ApiAnswer> refused = refusedByShape(method, body)) {
             answer = *refused;
         } else if (std::optional<QVariantList> args = callArguments(body)) {
-            const QVariant result = invokeInTurn(db, method, user, *args);
-            answer = ApiAnswer{200, contracts::http::encodeCallAnswer({result, *args}), QString(), false};
+            try {
+                const QVariant result = invokeInTurn(db, method, *rights, *args);
+                answer = answerWith(200, contracts::http::encodeCallAnswer({result, *args}));
+            } catch (const AccessDenied &denied) {
+                answer = errorAnswer(403, denied.message());
+                answer.cause = denied.message();
+            }
         } else {
             answer = errorAnswer(400, ServerTexts::tr("O corpo da chamada deve ser um mapa CBOR com a lista "
                                                         "de argumentos em \"args\"."));
         }
-        answer.user = user;
+        answer.user = rights->user;
         return answer;
     } catch (const ServerError &error) {
         return unavailable(error);
     }
 }
 
-QVariant ApiService::invokeInTurn(const QSqlDatabase &db, const QString &method, const QString &user,
+ApiAnswer ApiService::logout(const QString &token) const
+{
+    try {
+        const Accounts accounts(m_connections.current());
+        const std::optional<AccessRights> rights = accounts.userForToken(token);
+        if (!rights)
+            return errorAnswer(401, ServerTexts::tr("Sessão inválida ou expirada; entre novamente."));
+        accounts.logout(token);
+        return answerWith(204, QByteArray(), rights->user);
+    } catch (const ServerError &error) {
+        return unavailable(error);
+    }
+}
+
+ApiAnswer ApiService::changePassword(const QString &token, const QByteArray &body) const
+{
+    std::optional<contracts::http::PasswordChange> change;
+    try {
+        change = contracts::http::decodePasswordChange(body);
+    } catch (const contracts::PacketError &) {
+        return errorAnswer(400, ServerTexts::tr("O corpo da troca de senha deve ser um mapa CBOR com \"old\" e "
+                                                  "\"new\" em texto."));
+    }
+    try {
+        const Accounts accounts(m_connections.current());
+        const std::optional<AccessRights> rights = accounts.userForToken(token);
+        if (!rights)
+            return errorAnswer(401, ServerTexts::tr("Sessão inválida ou expirada; entre novamente."));
+        ApiAnswer answer = answerWith(204, QByteArray(), rights->user);
+        try {
+            if (accounts.changePassword(token, change->oldPassword, change->newPassword)
+                == Accounts::PasswordChange::WrongOldPassword) {
+                answer = errorAnswer(403, ServerTexts::tr("A senha atual não confere; a senha não foi trocada."));
+                answer.cause = QStringLiteral("senha atual errada na troca de senha");
+            }
+        } catch (const PasswordRefused &refused) {
+            answer = errorAnswer(400, refused.message());
+        }
+        answer.user = rights->user;
+        return answer;
+    } catch (const ServerError &error) {
+        return unavailable(error);
+    }
+}
+
+QVariant ApiService::invokeInTurn(const QSqlDatabase &db, const QString &method, const AccessRights &rights,
                                   QVariantList &args) const
 {
     std::unique_lock<QMutex> turn(m_sqliteWriters, std::defer_lock);
     if (m_connections.config().engine == DatabaseConfig::Engine::Sqlite && LocalAppServer::writesData(method))
         turn.lock();
-    return LocalAppServer(db.connectionName(), user).Invoke(method, args);
+    LocalAppServer server(db.connectionName(), rights.user);
+    server.setRights(rights);
+    return server.invokeChecked(method, args);
 }
 
 ApiAnswer ApiService::health() const
 {
     try {
         const int version = ServerDatabase::schemaVersion(m_connections.current());
-        return ApiAnswer{200, contracts::http::encodeHealth({m_connections.config().engineName(), version}), QString(), false};
+        return answerWith(200, contracts::http::encodeHealth({m_connections.config().engineName(), version}));
     } catch (const ServerError &error) {
         return unavailable(error);
     }

@@ -303,10 +303,13 @@ private:
         m_response = {};
         m_response.version(m_parser && m_parser->is_header_done() ? m_parser->get().version() : 11);
         m_response.result(unsigned(reply.answer.status));
-        m_response.set(bhttp::field::content_type, contracts::http::MediaType);
+        if (!reply.answer.body.isEmpty())
+            m_response.set(bhttp::field::content_type, contracts::http::MediaType);
         m_response.set(bhttp::field::content_language, reply.language.toStdString());
         m_response.set(bhttp::field::vary, "Accept-Language");
-        if (reply.answer.status == 503)
+        if (reply.answer.retryAfterSeconds > 0)
+            m_response.set(bhttp::field::retry_after, std::to_string(reply.answer.retryAfterSeconds));
+        else if (reply.answer.status == 503)
             m_response.set(bhttp::field::retry_after, "5");
         m_response.body().assign(reply.answer.body.constData(), std::size_t(reply.answer.body.size()));
         m_response.keep_alive(keepAlive);

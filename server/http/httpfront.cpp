@@ -47,6 +47,12 @@ ApiAnswer notFound()
     return errorAnswer(404, ServerTexts::tr("Recurso não encontrado no servidor de aplicação."));
 }
 
+ApiAnswer authenticationRequired()
+{
+    return errorAnswer(401, ServerTexts::tr("Autenticação necessária: entre no servidor de aplicação e envie o "
+                                            "token da sessão."));
+}
+
 ApiAnswer wrongVerb(const QString &expected)
 {
     return errorAnswer(405, ServerTexts::tr("Este recurso aceita somente %1.").arg(expected));
@@ -70,7 +76,7 @@ void writeLogLine(const ApiAnswer &answer, const QString &request, qint64 millis
                        .arg(now(), answer.user.isEmpty() ? QStringLiteral("-") : answer.user, request)
                        .arg(answer.status)
                        .arg(milliseconds);
-    if (answer.status >= 500 && !answer.cause.isEmpty())
+    if (answer.status >= 400 && !answer.cause.isEmpty())
         line += QStringLiteral(" causa: ") + QString(answer.cause).replace(QLatin1Char('\n'), QLatin1Char(' '));
     writeLine(line);
 }
@@ -269,7 +275,19 @@ private:
         if (path == kApiPrefix + QStringLiteral("login")) {
             if (!post)
                 return wrongVerb(QStringLiteral("POST"));
-            return Work{[this, body = request.body] { return m_service.login(body); }, true};
+            return Work{[this, body = request.body, client = request.client] { return m_service.login(body, client); },
+                        true};
+        }
+        if (path == kApiPrefix + QStringLiteral("logout") || path == kApiPrefix + QStringLiteral("password")) {
+            if (!post)
+                return wrongVerb(QStringLiteral("POST"));
+            const QString token = bearerToken(request.authorization);
+            if (token.isEmpty())
+                return authenticationRequired();
+            if (path.endsWith(QLatin1String("logout")))
+                return Work{[this, token] { return m_service.logout(token); }, false};
+            // The old and the new password are checked against their hashes: a password check.
+            return Work{[this, token, body = request.body] { return m_service.changePassword(token, body); }, true};
         }
         if (path.startsWith(kCallPrefix) && path.size() > kCallPrefix.size()) {
             if (!post)
@@ -283,8 +301,7 @@ private:
     {
         const QString token = bearerToken(request.authorization);
         if (token.isEmpty())
-            return errorAnswer(401, ServerTexts::tr("Autenticação necessária: entre no servidor de aplicação e envie o "
-                                                    "token da sessão."));
+            return authenticationRequired();
         return Work{[this, method, token, body = request.body] { return m_service.call(method, token, body); }, false};
     }
 

@@ -1,10 +1,9 @@
 // pkg-appserver: the application server over HTTP (see httpfront.h and docs/server.md).
 
-#include "accounts.h"
+#include "accountcommands.h"
 #include "callerlanguage.h"
 #include "databaseconfig.h"
 #include "httpfront.h"
-#include "passwordinput.h"
 #include "servererror.h"
 #include "serveroptions.h"
 #include "shutdownsignal.h"
@@ -27,18 +26,19 @@ void print(FILE *stream, const QString &text)
 }
 
 // Opens the database once on the main thread: creates it when new, brings the schema up
-// to date, loads the sample data when asked, and adds the user when asked.
+// to date, loads the sample data when asked, and runs the account command when given.
 void prepareDatabase(const ServerOptions &options)
 {
     const QSqlDatabase db = openDatabase(options.database, kSetupConnection);
     if (options.sampleData && ServerDatabase::loadSampleData(db))
         print(stderr, QStringLiteral("pkg-appserver: dados de exemplo carregados.\n"));
-    if (!options.userToAdd.isEmpty()) {
-        const QString user = checkedUserName(options.userToAdd);
-        const bool added = Accounts(db).setUser(user, readNewPassword(user));
-        print(stderr, added ? QStringLiteral("pkg-appserver: usuário \"%1\" cadastrado.\n").arg(user)
-                            : QStringLiteral("pkg-appserver: senha do usuário \"%1\" alterada.\n").arg(user));
-    }
+    if (!options.account.given())
+        return;
+    const QString done = runAccountCommand(db, options.account);
+    if (options.account.kind == AccountCommand::Kind::List)
+        print(stdout, done);
+    else
+        print(stderr, QStringLiteral("pkg-appserver: ") + done);
 }
 
 void warnPlainHttp(const ServerOptions &options, quint16 port)
@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
         }
         prepareDatabase(options);
         ServerDatabase::close(kSetupConnection);
-        if (!options.userToAdd.isEmpty())
+        if (options.account.given())
             return 0;
         return serve(options);
     } catch (const ServerError &error) {

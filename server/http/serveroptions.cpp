@@ -1,5 +1,7 @@
 #include "serveroptions.h"
 
+#include "accessrights.h"
+
 #include "servererror.h"
 
 #include <QCommandLineOption>
@@ -47,6 +49,26 @@ struct Options {
     QCommandLineOption addUser{QStringLiteral("add-user"),
         QStringLiteral("Cadastra o usuário (ou troca sua senha) e sai. A senha é lida do terminal sem eco, "
                        "ou da entrada padrão quando ela não é um terminal."), QStringLiteral("nome")};
+    QCommandLineOption role{QStringLiteral("role"),
+        QStringLiteral("Com --add-user ou --set-user: o papel do usuário, consulta, comprador (padrão de um "
+                       "usuário novo) ou supervisor."), QStringLiteral("papel")};
+    QCommandLineOption branches{QStringLiteral("branches"),
+        QStringLiteral("Com --add-user ou --set-user: as filiais do usuário, códigos entre \"_\" (ex.: _0001_0002_), "
+                       "ou T para todas."), QStringLiteral("filiais")};
+    QCommandLineOption setUser{QStringLiteral("set-user"),
+        QStringLiteral("Muda o papel (--role) ou as filiais (--branches) do usuário e encerra suas sessões; sai."),
+        QStringLiteral("nome")};
+    QCommandLineOption disableUser{QStringLiteral("disable-user"),
+        QStringLiteral("Desativa o usuário: encerra suas sessões e recusa suas entradas; sai."), QStringLiteral("nome")};
+    QCommandLineOption enableUser{QStringLiteral("enable-user"),
+        QStringLiteral("Reativa o usuário e libera um bloqueio por tentativas de entrada; sai."), QStringLiteral("nome")};
+    QCommandLineOption endSessions{QStringLiteral("end-sessions"),
+        QStringLiteral("Encerra as sessões abertas do usuário; sai."), QStringLiteral("nome")};
+    QCommandLineOption removeUser{QStringLiteral("remove-user"),
+        QStringLiteral("Remove o usuário e suas sessões (o que ele cadastrou mantém o seu nome); sai."),
+        QStringLiteral("nome")};
+    QCommandLineOption listUsers{QStringLiteral("list-users"),
+        QStringLiteral("Lista os usuários: papel, filiais, situação, última entrada e sessões abertas; sai.")};
     QCommandLineOption sampleData{QStringLiteral("sample-data"),
         QStringLiteral("Carrega os dados de exemplo num banco que ainda não tem dados.")};
     QCommandLineOption workers{QStringLiteral("workers"),
@@ -96,7 +118,8 @@ struct Options {
     QList<QCommandLineOption> all() const
     {
         return {help, database, pgHost, pgPort, pgDatabase, pgUser, pgPasswordFile, listen, tlsCert, tlsKey,
-                allowPlainHttp, addUser, sampleData, workers, passwordWorkers, maxBody, maxBodyMemory, maxHeader,
+                allowPlainHttp, addUser, role, branches, setUser, disableUser, enableUser, endSessions, removeUser,
+                listUsers, sampleData, workers, passwordWorkers, maxBody, maxBodyMemory, maxHeader,
                 maxHeaderLines, maxTarget, headerTimeout, bodyTimeout, idleTimeout, maxConnections,
                 maxConnectionsPerClient, dbTimeout, sessionHours};
     }
@@ -183,6 +206,39 @@ void parseLimits(const QCommandLineParser &parser, const Options &o, HttpLimits 
         throw optionError(QStringLiteral("--max-body-memory-mib deve ser pelo menos --max-body-mib."));
 }
 
+AccountCommand parseAccountCommand(const QCommandLineParser &parser, const Options &o)
+{
+    const QList<std::pair<const QCommandLineOption *, AccountCommand::Kind>> commands{
+        {&o.addUser, AccountCommand::Kind::Add},         {&o.setUser, AccountCommand::Kind::Set},
+        {&o.disableUser, AccountCommand::Kind::Disable}, {&o.enableUser, AccountCommand::Kind::Enable},
+        {&o.endSessions, AccountCommand::Kind::EndSessions}, {&o.removeUser, AccountCommand::Kind::Remove},
+        {&o.listUsers, AccountCommand::Kind::List}};
+    AccountCommand command;
+    for (const auto &[option, kind] : commands) {
+        if (!parser.isSet(*option))
+            continue;
+        if (command.given())
+            throw optionError(QStringLiteral("Informe um comando de usuário por vez."));
+        command.kind = kind;
+        if (kind != AccountCommand::Kind::List) {
+            command.user = parser.value(*option);
+            if (command.user.trimmed().isEmpty())
+                throw optionError(QStringLiteral("Informe o nome do usuário em --%1.").arg(option->names().constFirst()));
+        }
+    }
+    command.role = parser.value(o.role);
+    command.branches = parser.value(o.branches);
+    const bool rights = parser.isSet(o.role) || parser.isSet(o.branches);
+    if (rights && command.kind != AccountCommand::Kind::Add && command.kind != AccountCommand::Kind::Set)
+        throw optionError(QStringLiteral("--role e --branches acompanham --add-user ou --set-user."));
+    if (command.kind == AccountCommand::Kind::Set && !rights)
+        throw optionError(QStringLiteral("Informe o que muda em --set-user: --role, --branches ou os dois."));
+    if (parser.isSet(o.role) && !roleFromName(command.role))
+        throw optionError(QStringLiteral("Papel desconhecido: \"%1\" (use %2).")
+                              .arg(command.role, roleNames().join(QStringLiteral(", "))));
+    return command;
+}
+
 void parseTls(const QCommandLineParser &parser, const Options &o, ServerOptions &options)
 {
     options.tlsCertificate = parser.value(o.tlsCert);
@@ -224,9 +280,7 @@ ServerOptions parseServerOptions(const QStringList &arguments)
     parseDatabase(parser, o, options);
     parseListen(parser.value(o.listen), options);
     parseTls(parser, o, options);
-    options.userToAdd = parser.value(o.addUser);
-    if (parser.isSet(o.addUser) && options.userToAdd.trimmed().isEmpty())
-        throw optionError(QStringLiteral("Informe o nome do usuário em --add-user."));
+    options.account = parseAccountCommand(parser, o);
     options.sampleData = parser.isSet(o.sampleData);
     options.front.workers = int(wholeNumber(parser, o.workers, 1, 64));
     options.front.passwordWorkers = int(wholeNumber(parser, o.passwordWorkers, 1, 64));

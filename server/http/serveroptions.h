@@ -10,6 +10,16 @@
 
 namespace appserver::http {
 
+// One of the account commands: it runs on the database and the program exits.
+struct AccountCommand {
+    enum class Kind { None, Add, Set, Disable, Enable, EndSessions, Remove, List };
+    Kind kind = Kind::None;
+    QString user;
+    QString role;       // --role, empty when not given
+    QString branches;   // --branches, empty when not given
+    bool given() const { return kind != Kind::None; }
+};
+
 struct ServerOptions {
     bool helpRequested = false;
     DatabaseConfig database;
@@ -19,7 +29,7 @@ struct ServerOptions {
     QString tlsCertificate;
     QString tlsKey;
     bool allowPlainHttp = false;
-    QString userToAdd;       // --add-user: add this user and exit
+    AccountCommand account;  // --add-user, --set-user, …: do it and exit
     bool sampleData = false;
 
     bool usesTls() const { return !tlsCertificate.isEmpty(); }

@@ -19,7 +19,7 @@ namespace {
 
 Reply SessionReply(const QString &token)
 {
-    return Reply::With(200, contracts::http::encodeSession({token, 3600}));
+    return Reply::With(200, contracts::http::encodeSession({token, 3600, {}, {}}));
 }
 
 Reply MessageReply(int status, const QString &message)

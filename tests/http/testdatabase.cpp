@@ -63,10 +63,11 @@ std::unique_ptr<TestDatabase> TestDatabase::postgresExisting(PostgresCluster &cl
         [owner, name](const QString &connection) { return owner->connect(name, connection); }));
 }
 
-bool TestDatabase::addUser(const QString &user, const QString &password, QString *error) const
+bool TestDatabase::addUser(const QString &user, const QString &password, QString *error, const QString &role) const
 {
     const AppServerProcess::Result result = AppServerProcess::run(
-        m_options + QStringList{QStringLiteral("--sample-data"), QStringLiteral("--add-user"), user},
+        m_options + QStringList{QStringLiteral("--sample-data"), QStringLiteral("--add-user"), user,
+                                QStringLiteral("--role"), role},
         password.toUtf8() + '\n');
     if (result.exitCode != 0)
         *error = QStringLiteral("--add-user %1 terminou com %2: %3").arg(user).arg(result.exitCode).arg(result.err);

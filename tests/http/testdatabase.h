@@ -29,8 +29,10 @@ public:
     QStringList serverOptions() const { return m_options; }
 
     // Adds the user through pkg-appserver --add-user (password on standard input), with
-    // the sample data. False with pkg-appserver's output in error on failure.
-    bool addUser(const QString &user, const QString &password, QString *error) const;
+    // the sample data. A supervisor unless told: every right, as a test of anything but
+    // the roles expects. False with pkg-appserver's output in error on failure.
+    bool addUser(const QString &user, const QString &password, QString *error,
+                 const QString &role = QStringLiteral("supervisor")) const;
 
     // The test's own connection, opened on first use; closeConnection() closes it (the
     // next use opens it again), so that the file is the server's alone meanwhile.

@@ -538,7 +538,9 @@ private slots:
         QVERIFY(log.contains(QRegularExpression(
             QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT[0-9:.]+Z ana POST /api/v1/call/getParamGeral 200 \\d+ ms$"),
             QRegularExpression::MultilineOption)));
-        QVERIFY(log.contains(QRegularExpression(QStringLiteral(" - POST /api/v1/login 401 \\d+ ms$"),
+        // A refused login names the name tried, never the password.
+        QVERIFY(log.contains(QRegularExpression(QStringLiteral(" - POST /api/v1/login 401 \\d+ ms causa: login recusado "
+                                                               "para \"[^\"]+\"$"),
                                                 QRegularExpression::MultilineOption)));
         for (const QString &secret : {kPasswordAna, kPasswordBia, kPasswordCris})
             QVERIFY2(!log.contains(secret), qPrintable(secret));

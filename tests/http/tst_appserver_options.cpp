@@ -78,7 +78,7 @@ private slots:
             {QStringLiteral("--database"), path(QStringLiteral("aberto.db")), QStringLiteral("--listen"),
              QStringLiteral("192.0.2.1:7402"), QStringLiteral("--allow-plain-http"), QStringLiteral("--add-user"),
              QStringLiteral("ana")},
-            "senha\n");
+            "senha-fora-do-loopback\n");
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.err.contains(QStringLiteral("usuário \"ana\" cadastrado")), qPrintable(result.err));
     }
@@ -162,7 +162,7 @@ private slots:
         QString error;
         QVERIFY2(makeCertificate(&error), qPrintable(error));
         std::unique_ptr<TestDatabase> db = TestDatabase::sqlite(m_dir.path(), QStringLiteral("tls"));
-        QVERIFY2(db->addUser(QStringLiteral("ana"), QStringLiteral("senha-tls"), &error), qPrintable(error));
+        QVERIFY2(db->addUser(QStringLiteral("ana"), QStringLiteral("senha-do-tls-7402"), &error), qPrintable(error));
         AppServerProcess server;
         QVERIFY2(server.start(db->serverOptions() + QStringList{QStringLiteral("--tls-cert"),
                                                                  path(QStringLiteral("certificado.pem")),
@@ -175,7 +175,7 @@ private slots:
         QFile certificate(path(QStringLiteral("certificado.pem")));
         QVERIFY(certificate.open(QIODevice::ReadOnly));
         trusting.trust(QSslCertificate(certificate.readAll(), QSsl::Pem));
-        const QString token = trusting.token(QStringLiteral("ana"), QStringLiteral("senha-tls"));
+        const QString token = trusting.token(QStringLiteral("ana"), QStringLiteral("senha-do-tls-7402"));
         QVERIFY(!token.isEmpty());
         QCOMPARE(trusting.call(QStringLiteral("getParamGeral"), {}, token).status, 200);
 

@@ -956,7 +956,7 @@ void TestRegistration::httpFailuresKeepTheScreenOpen()
     FakeHttpServer http;
     http.SetScript([&](const FakeHttpServer::Request &request) {
         if (request.path == QLatin1String("/api/v1/login"))
-            return Reply::With(200, contracts::http::encodeSession({QStringLiteral("t"), 60}));
+            return Reply::With(200, contracts::http::encodeSession({QStringLiteral("t"), 60, {}, {}}));
         const QString method = request.path.section(QLatin1Char('/'), -1);
         if (method == failing)
             return failure;

@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(ServerDatabase::schemaVersion(db), ServerDatabase::latestSchemaVersion());
         QCOMPARE(column(db, QStringLiteral("SELECT NMARQUIVO FROM SCHEMAVERSAO ORDER BY NRVERSAO")),
                  (QStringList{"0001_esquema.sql", "0002_sem_alteracao.sql", "0003_usuarios_sessoes.sql",
-                              "0004_historico.sql"}));
+                              "0004_historico.sql", "0005_acesso.sql"}));
         for (const QString &table : kDataTables)
             QVERIFY2(db.tables().contains(table), qPrintable(table));
         QCOMPARE(column(db, QStringLiteral("PRAGMA journal_mode")), QStringList{"wal"});
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(runs(db, QStringLiteral("DELETE FROM FORNATENDE")));
         cleanup();
         db = ServerDatabase::openSqlite(path, kConnection);
-        QCOMPARE(column(db, QStringLiteral("SELECT COUNT(*) FROM SCHEMAVERSAO")), QStringList{"4"});
+        QCOMPARE(column(db, QStringLiteral("SELECT COUNT(*) FROM SCHEMAVERSAO")), QStringList{"5"});
         QCOMPARE(column(db, QStringLiteral("SELECT COUNT(*) FROM FORNATENDE")), QStringList{"0"});
         QCOMPARE(column(db, QStringLiteral("SELECT COUNT(*) FROM FILIAL")), QStringList{"40"});
     }
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(ServerDatabase::schemaVersion(db), ServerDatabase::latestSchemaVersion());
         QCOMPARE(column(db, QStringLiteral("SELECT NMARQUIVO FROM SCHEMAVERSAO ORDER BY NRVERSAO")),
                  (QStringList{"0001_esquema.sql", "0002_dados_exemplo.sql", "0003_usuarios_sessoes.sql",
-                              "0004_historico.sql"}));
+                              "0004_historico.sql", "0005_acesso.sql"}));
         const QStringList before = rowCounts(db);
         QVERIFY(before.contains(QStringLiteral("FILIAL=40")));
         QVERIFY(!ServerDatabase::loadSampleData(db));
