@@ -2,6 +2,8 @@
 
 #include "sqlsupport.h"
 
+#include <exception>
+
 namespace appserver {
 
 namespace {
@@ -65,8 +67,10 @@ StagingTable::StagingTable(const QSqlDatabase &db, const MasterDataKind &kind, c
 
 StagingTable::~StagingTable()
 {
-    // Inside the import's transaction: gone with a rollback as with a commit.
-    QSqlQuery(m_db).exec(QStringLiteral("DROP TABLE %1").arg(kStaging));
+    // Inside the import's transaction: a failure's rollback takes the table along (and
+    // PostgreSQL would refuse the statement after it).
+    if (std::uncaught_exceptions() == 0)
+        QSqlQuery(m_db).exec(QStringLiteral("DROP TABLE %1").arg(kStaging));
 }
 
 QSqlQuery StagingTable::insertStatement(int rows)
