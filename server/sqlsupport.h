@@ -5,6 +5,7 @@
 #include "servererror.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -20,6 +21,10 @@ bool isSqlite(const QSqlDatabase &db);
 bool connectionLost(const QSqlDatabase &db);
 // The failure of a call that lost its connection half-way, with the cause as detail.
 ServerError lostConnectionError(const ServerError &cause);
+
+// The failure of a statement as the server reports it: the reason named when the
+// engine's code is a known one, the engine's text as detail.
+ServerError databaseError(const QSqlError &error);
 
 // Prepares the statement; throws ServerError when the database rejects it.
 QSqlQuery prepareQuery(const QSqlDatabase &db, const QString &sql);

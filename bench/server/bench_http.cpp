@@ -14,6 +14,7 @@
 #include "benchsupport.h"
 #include "datagenerator.h"
 #include "fornatendeservice.h"
+#include "processbench.h"
 #include "testdatabase.h"
 
 #include <QCoreApplication>
@@ -29,16 +30,6 @@ const QString kUser = QStringLiteral("bench");
 const QString kPassword = QStringLiteral("senha-do-bench");
 const int kCallLimitMs = 30 * 60 * 1000;   // a million pairs on a loaded machine take minutes
 
-PostgresCluster &cluster(QString *error)
-{
-    static PostgresCluster instance;
-    static QString startError;
-    static const bool started = instance.start(&startError);
-    if (!started)
-        *error = QStringLiteral("PostgreSQL: ") + startError;
-    return instance;
-}
-
 // One database with generated data and one pkg-appserver on it, logged in.
 class ServedDatabase {
 public:
@@ -49,7 +40,7 @@ public:
         if (engine == QLatin1String("sqlite")) {
             m_db = TestDatabase::sqlite(m_dir.path(), name);
         } else {
-            PostgresCluster &postgres = cluster(error);
+            PostgresCluster &postgres = benchsupport::benchCluster(error);
             if (!error->isEmpty())
                 return false;
             m_db = TestDatabase::postgres(postgres, name, error);
@@ -93,16 +84,7 @@ public:
     }
 
     // The server process's peak resident memory so far, in MB.
-    double peakMemoryMb() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(m_server.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        return 0;
-    }
+    double peakMemoryMb() const { return benchsupport::peakMemoryMb(m_server.processId()); }
 
 private:
     QTemporaryDir m_dir;

@@ -188,13 +188,15 @@ private:
                                       QStringLiteral("falta a coluna %1 no cabeçalho.")
                                           .arg(m_screen && column == kNumber ? kScreenSupplier : column));
         m_loaded = required;
+        for (const QString &name : m_loaded)
+            m_places.append({m_fileColumn.value(name) - 1, m_kind.column(name)});
         if (m_screen)
             m_fileColumn.insert(QStringLiteral("CDFORNECED"), m_fileColumn.value(kNumber));
         return m_report.succeeded();
     }
 
     // The row's values for the loaded columns, checked; false when one is wrong.
-    bool checkRow(const CsvRecord &record, QVariantList &values)
+    bool checkRow(const CsvRecord &record, QStringList &values)
     {
         if (record.values.size() != m_header.size()) {
             m_report.problems.add(record.line, 0, QString(),
@@ -206,21 +208,20 @@ private:
         const QString type = typeColumn > 0 ? record.values.at(typeColumn - 1) : QString();
         bool ok = true;
         values.clear();
-        for (const QString &name : m_loaded) {
-            const int place = m_fileColumn.value(name);
-            QString value = record.values.at(place - 1);
+        for (const Place &place : m_places) {
+            QString value = record.values.at(place.index);
             QString problem;
-            if (m_screen && name == kNumber) {
-                value = leadingCode(value);
-                problem = value.isEmpty() ? QStringLiteral("valor obrigatório em branco.") : numberProblem(value, QString());
-            } else if (m_screen) {
-                value = leadingCode(value);
-                problem = value.isEmpty() ? QStringLiteral("valor obrigatório em branco.") : codeProblem(value, 3);
+            if (!m_screen) {
+                problem = valueProblem(*place.column, value, type);
             } else {
-                problem = valueProblem(*m_kind.column(name), value, type);
+                value = leadingCode(value);
+                if (value.isEmpty())
+                    problem = QStringLiteral("valor obrigatório em branco.");
+                else
+                    problem = place.column ? codeProblem(value, place.column->size) : numberProblem(value, QString());
             }
             if (!problem.isEmpty()) {
-                m_report.problems.add(record.line, place, m_header.at(place - 1), problem);
+                m_report.problems.add(record.line, place.index + 1, m_header.at(place.index), problem);
                 ok = false;
             }
             values.append(value);
@@ -232,7 +233,7 @@ private:
     {
         StagingTable staging(m_db, m_kind, m_loaded, m_fileColumn, m_header);
         CsvRecord record;
-        QVariantList values;
+        QStringList values;
         while (reader.next(record)) {
             ++m_report.read;
             if (checkRow(record, values))
@@ -250,8 +251,9 @@ private:
             staging.checkDeletable(m_report.problems);
         if (!m_report.succeeded())
             return;
-        staging.count(m_request.sync, m_report);
-        if (!m_request.dryRun)
+        if (m_request.dryRun)
+            staging.count(m_request.sync, m_report);
+        else
             staging.write(m_request.sync, m_report);
     }
 
@@ -263,6 +265,13 @@ private:
     bool m_screen = false;
     QHash<QString, int> m_fileColumn;
     QStringList m_loaded;
+    // Where each loaded column is in the file (from 0) and its rules; for the error
+    // screen's supplier text, no column (it holds the registration number).
+    struct Place {
+        int index;
+        const MasterColumn *column;
+    };
+    QList<Place> m_places;
 };
 
 } // namespace

@@ -10,8 +10,8 @@ namespace {
 
 const QString kStaging = QStringLiteral("TMPIMPORTACAO");
 const QString kNumber = QStringLiteral("NRINSJURFORN");
-// Bound values per INSERT: many rows per statement, far below both engines' limits.
-const int kValuesPerStatement = 2000;
+// Rows per INSERT: one bound text of a few hundred kilobytes.
+const int kRowsPerChunk = 10000;
 const int kNamedInMessage = 10;
 
 // "a.C1 = b.C1 AND a.C2 = b.C2"
@@ -54,7 +54,6 @@ QString keyText(const QSqlQuery &query, int first, int count)
 StagingTable::StagingTable(const QSqlDatabase &db, const MasterDataKind &kind, const QStringList &loaded,
                            const QHash<QString, int> &fileColumn, const QStringList &header)
     : m_db(db), m_kind(kind), m_loaded(loaded), m_fileColumn(fileColumn), m_header(header)
-    , m_rowsPerStatement(qMax(1, kValuesPerStatement / int(loaded.size() + 1)))
 {
     QStringList columns{QStringLiteral("LINHA INTEGER NOT NULL")};
     for (const MasterColumn &column : kind.columns)
@@ -62,48 +61,83 @@ StagingTable::StagingTable(const QSqlDatabase &db, const MasterDataKind &kind, c
     if (loaded.contains(kNumber) && !kind.column(kNumber))
         columns.append(QStringLiteral("%1 VARCHAR(14)").arg(kNumber));
     execSql(m_db, QStringLiteral("CREATE TEMPORARY TABLE %1 (%2)").arg(kStaging, columns.join(QStringLiteral(", "))));
-    m_fullInsert = insertStatement(m_rowsPerStatement);
+    const QString insert = QStringLiteral("INSERT INTO %1 (LINHA, %2) ").arg(kStaging, m_loaded.join(QStringLiteral(", ")));
+    if (isSqlite(m_db))
+        m_sqliteInsert = std::make_unique<SqliteBulkInsert>(
+            m_db, insert + QStringLiteral("VALUES (?%1)").arg(QStringLiteral(", ?").repeated(m_loaded.size())));
+    else
+        m_insert = prepareQuery(m_db, insert + chunkRows());
 }
 
 StagingTable::~StagingTable()
 {
+    m_sqliteInsert.reset();
     // Inside the import's transaction: a failure's rollback takes the table along (and
     // PostgreSQL would refuse the statement after it).
     if (std::uncaught_exceptions() == 0)
         QSqlQuery(m_db).exec(QStringLiteral("DROP TABLE %1").arg(kStaging));
 }
 
-QSqlQuery StagingTable::insertStatement(int rows)
+// PostgreSQL reads one bound JSON text, an array of [line, value, ...] arrays, as
+// rows: a chunk of the file is one statement with one parameter, one round trip.
+QString StagingTable::chunkRows() const
 {
-    const QString one = QStringLiteral("(?") + QStringLiteral(", ?").repeated(m_loaded.size()) + QLatin1Char(')');
-    QStringList all(rows, one);
-    return prepareQuery(m_db, QStringLiteral("INSERT INTO %1 (LINHA, %2) VALUES %3")
-                                  .arg(kStaging, m_loaded.join(QStringLiteral(", ")), all.join(QStringLiteral(", "))));
+    QStringList columns;
+    columns.append(QStringLiteral("CAST(e ->> 0 AS INTEGER)"));
+    for (int i = 0; i < m_loaded.size(); ++i)
+        columns.append(QStringLiteral("e ->> %1").arg(i + 1));
+    return QStringLiteral("SELECT %1 FROM json_array_elements(CAST(? AS JSON)) AS e").arg(columns.join(QStringLiteral(", ")));
 }
 
-void StagingTable::add(qint64 line, const QVariantList &values)
+void StagingTable::appendJsonString(const QString &value)
 {
-    m_pending.append(line);
-    m_pending.append(values);
-    if (++m_pendingRows == m_rowsPerStatement)
+    m_chunk.append('"');
+    for (const char c : value.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            m_chunk.append('\\');
+            m_chunk.append(c);
+        } else if (byte < 0x20) {
+            m_chunk.append(QByteArray("\\u00") + QByteArray::number(byte, 16).rightJustified(2, '0'));
+        } else {
+            m_chunk.append(c);
+        }
+    }
+    m_chunk.append('"');
+}
+
+void StagingTable::add(qint64 line, const QStringList &values)
+{
+    if (m_sqliteInsert) {
+        m_sqliteInsert->insert(line, values);
+        return;
+    }
+    m_chunk.append(m_chunkRows == 0 ? '[' : ',');
+    m_chunk.append('[');
+    m_chunk.append(QByteArray::number(line));
+    for (const QString &value : values) {
+        m_chunk.append(',');
+        appendJsonString(value);
+    }
+    m_chunk.append(']');
+    if (++m_chunkRows == kRowsPerChunk)
         flush();
 }
 
 void StagingTable::flush()
 {
-    if (m_pendingRows == 0)
+    if (m_chunkRows == 0)
         return;
-    QSqlQuery partial;
-    QSqlQuery &insert = m_pendingRows == m_rowsPerStatement ? m_fullInsert : (partial = insertStatement(m_pendingRows));
-    for (int i = 0; i < m_pending.size(); ++i)
-        insert.bindValue(i, m_pending.at(i));
-    execPrepared(insert);
-    m_pending.clear();
-    m_pendingRows = 0;
+    m_chunk.append(']');
+    m_insert.bindValue(0, QString::fromUtf8(m_chunk));
+    execPrepared(m_insert);
+    m_chunk.clear();
+    m_chunkRows = 0;
 }
 
 void StagingTable::finishLoading()
 {
+    m_sqliteInsert.reset();
     flush();
     execSql(m_db, QStringLiteral("ANALYZE %1").arg(kStaging));
 }
@@ -139,6 +173,11 @@ void StagingTable::resolveSuppliersByNumber(ImportProblems &problems)
 
 void StagingTable::checkRepeated(const QStringList &columns, const QString &what, ImportProblems &problems)
 {
+    // One pass over the index says whether any value repeats; the lines only then.
+    const QString list = columns.join(QStringLiteral(", "));
+    if (scalar(m_db, QStringLiteral("SELECT 1 FROM %1 GROUP BY %2 HAVING COUNT(*) > 1 LIMIT 1").arg(kStaging, list))
+            .isNull())
+        return;
     QSqlQuery repeated = execSql(m_db, QStringLiteral(
         "SELECT t.LINHA, (SELECT MIN(u.LINHA) FROM %1 u WHERE %2), %3 FROM %1 t"
         " WHERE EXISTS (SELECT 1 FROM %1 u WHERE %2 AND u.LINHA < t.LINHA) ORDER BY t.LINHA")
@@ -221,10 +260,14 @@ void StagingTable::checkDeletable(ImportProblems &problems)
     }
 }
 
+qint64 StagingTable::stagedRows() const
+{
+    return scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(kStaging)).toLongLong();
+}
+
 void StagingTable::count(bool sync, ImportReport &report)
 {
     const QString key = match(QStringLiteral("d"), QStringLiteral("t"), m_kind.key);
-    const qint64 staged = scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(kStaging)).toLongLong();
     report.added = scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM %1 t WHERE NOT EXISTS (SELECT 1 FROM %2 d WHERE %3)")
                                     .arg(kStaging, m_kind.table, key)).toLongLong();
     const QStringList values = m_kind.nonKeyColumns();
@@ -232,35 +275,38 @@ void StagingTable::count(bool sync, ImportReport &report)
         report.changed = scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM %1 t JOIN %2 d ON %3 WHERE %4")
                                           .arg(kStaging, m_kind.table, key,
                                                differs(QStringLiteral("d"), QStringLiteral("t"), values))).toLongLong();
-    report.unchanged = staged - report.added - report.changed;
+    report.unchanged = stagedRows() - report.added - report.changed;
     if (sync)
         report.deleted = scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM %2 d WHERE NOT EXISTS (SELECT 1 FROM %1 t WHERE %3)")
                                           .arg(kStaging, m_kind.table, key)).toLongLong();
 }
 
-void StagingTable::write(bool sync, const ImportReport &report)
+// The counts are the rows each statement wrote.
+void StagingTable::write(bool sync, ImportReport &report)
 {
     const QString &table = m_kind.table;
-    if (sync && report.deleted > 0)
-        execSql(m_db, QStringLiteral("DELETE FROM %2 WHERE NOT EXISTS (SELECT 1 FROM %1 t WHERE %3)")
-                          .arg(kStaging, table, match(QStringLiteral("t"), table, m_kind.key)));
-    if (report.changed > 0) {
+    if (sync)
+        report.deleted = execSql(m_db, QStringLiteral("DELETE FROM %2 WHERE NOT EXISTS (SELECT 1 FROM %1 t WHERE %3)")
+                                           .arg(kStaging, table, match(QStringLiteral("t"), table, m_kind.key)))
+                             .numRowsAffected();
+    if (!m_kind.nonKeyColumns().isEmpty()) {
         QStringList assignments;
         for (const QString &column : m_kind.nonKeyColumns())
             assignments.append(QStringLiteral("%1 = t.%1").arg(column));
-        execSql(m_db, QStringLiteral("UPDATE %2 SET %3 FROM %1 t WHERE %4 AND %5")
-                          .arg(kStaging, table, assignments.join(QStringLiteral(", ")),
-                               match(QStringLiteral("t"), table, m_kind.key),
-                               differs(QStringLiteral("t"), table, m_kind.nonKeyColumns())));
+        report.changed = execSql(m_db, QStringLiteral("UPDATE %2 SET %3 FROM %1 t WHERE %4 AND %5")
+                                           .arg(kStaging, table, assignments.join(QStringLiteral(", ")),
+                                                match(QStringLiteral("t"), table, m_kind.key),
+                                                differs(QStringLiteral("t"), table, m_kind.nonKeyColumns())))
+                             .numRowsAffected();
     }
-    if (report.added > 0) {
-        const QString columns = m_kind.columnNames().join(QStringLiteral(", "));
-        execSql(m_db, QStringLiteral("INSERT INTO %2 (%3) SELECT %4 FROM %1 t"
-                                     " WHERE NOT EXISTS (SELECT 1 FROM %2 d WHERE %5) ORDER BY %6")
-                          .arg(kStaging, table, columns, prefixed(QStringLiteral("t"), m_kind.columnNames()),
-                               match(QStringLiteral("d"), QStringLiteral("t"), m_kind.key),
-                               prefixed(QStringLiteral("t"), m_kind.key)));
-    }
+    const QString columns = m_kind.columnNames().join(QStringLiteral(", "));
+    report.added = execSql(m_db, QStringLiteral("INSERT INTO %2 (%3) SELECT %4 FROM %1 t"
+                                                " WHERE NOT EXISTS (SELECT 1 FROM %2 d WHERE %5) ORDER BY %6")
+                                     .arg(kStaging, table, columns, prefixed(QStringLiteral("t"), m_kind.columnNames()),
+                                          match(QStringLiteral("d"), QStringLiteral("t"), m_kind.key),
+                                          prefixed(QStringLiteral("t"), m_kind.key)))
+                       .numRowsAffected();
+    report.unchanged = stagedRows() - report.added - report.changed;
 }
 
 } // namespace appserver

@@ -6,11 +6,14 @@
 
 #include "importproblems.h"
 #include "masterdatakinds.h"
+#include "sqlitebulkinsert.h"
 
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QVariantList>
+#include <memory>
+#include <QByteArray>
+#include <QStringList>
 
 namespace appserver {
 
@@ -25,7 +28,7 @@ public:
     StagingTable(const StagingTable &) = delete;
     StagingTable &operator=(const StagingTable &) = delete;
 
-    void add(qint64 line, const QVariantList &values);
+    void add(qint64 line, const QStringList &values);
     // Writes what add() still holds, indexes the table and updates its statistics.
     void finishLoading();
 
@@ -38,12 +41,15 @@ public:
     // The table's rows the file lacks that other tables still refer to.
     void checkDeletable(ImportProblems &problems);
 
+    // What the writes would do (--dry-run), or the writes, with their counts.
     void count(bool sync, ImportReport &report);
-    void write(bool sync, const ImportReport &report);
+    void write(bool sync, ImportReport &report);
 
 private:
+    QString chunkRows() const;
+    qint64 stagedRows() const;
+    void appendJsonString(const QString &value);
     void flush();
-    QSqlQuery insertStatement(int rows);
     void checkRepeated(const QStringList &columns, const QString &what, ImportProblems &problems);
     int fileColumnOf(const QString &column) const;
     void addProblem(ImportProblems &problems, qint64 line, const QString &column, const QString &message) const;
@@ -53,10 +59,10 @@ private:
     QStringList m_loaded;
     QHash<QString, int> m_fileColumn;
     QStringList m_header;
-    int m_rowsPerStatement;
-    QSqlQuery m_fullInsert;
-    QVariantList m_pending;
-    int m_pendingRows = 0;
+    std::unique_ptr<SqliteBulkInsert> m_sqliteInsert;   // SQLite
+    QSqlQuery m_insert;                                 // PostgreSQL
+    QByteArray m_chunk;     // the rows not yet written, as a JSON array
+    int m_chunkRows = 0;
 };
 
 } // namespace appserver

@@ -257,13 +257,13 @@ void TestMasterData::upsertReportsWhatChanged()
     // "," as the separator, columns in another order, quoted values, LF line ends.
     result = import(db.get(), QStringLiteral("fornecedores"),
                     utf8("NMRAZSOCFORN,NMFANTFORN,NRINSJURFORN,IDTPIJURFORN,CDFORNECED\n"
-                         "\"Alfa, Comércio Ltda\",Alfa, 12.345.678/0001-95 ,J,2001\n"
+                         "\"Alfa, \"\"Beta\"\" \\ Comércio\",Alfa, 12.345.678/0001-95 ,J,2001\n"
                          "Ana Souza,Ana,123.456.789-09,F,2002\n"));
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QVERIFY2(result.out.contains(counts(2, 0, 0, 0)), qPrintable(result.out));
     QCOMPARE(db->column(QStringLiteral("SELECT NRINSJURFORN || '|' || NMRAZSOCFORN FROM FORNECEDOR"
                                        " WHERE CDFORNECED IN ('2001', '2002') ORDER BY CDFORNECED")),
-             (QStringList{QStringLiteral("12345678000195|Alfa, Comércio Ltda"), QStringLiteral("12345678909|Ana Souza")}));
+             (QStringList{QStringLiteral("12345678000195|Alfa, \"Beta\" \\ Comércio"), QStringLiteral("12345678909|Ana Souza")}));
 }
 
 void TestMasterData::dryRunAndSync()
