@@ -300,11 +300,12 @@ void StagingTable::write(bool sync, ImportReport &report)
                              .numRowsAffected();
     }
     const QString columns = m_kind.columnNames().join(QStringLiteral(", "));
-    report.added = execSql(m_db, QStringLiteral("INSERT INTO %2 (%3) SELECT %4 FROM %1 t"
-                                                " WHERE NOT EXISTS (SELECT 1 FROM %2 d WHERE %5) ORDER BY %6")
+    // The rows the UPDATE did not find, in key order. "WHERE 1 = 1" keeps SQLite from
+    // reading ON CONFLICT as a join's ON.
+    report.added = execSql(m_db, QStringLiteral("INSERT INTO %2 (%3) SELECT %4 FROM %1 t WHERE 1 = 1 ORDER BY %5"
+                                                " ON CONFLICT (%6) DO NOTHING")
                                      .arg(kStaging, table, columns, prefixed(QStringLiteral("t"), m_kind.columnNames()),
-                                          match(QStringLiteral("d"), QStringLiteral("t"), m_kind.key),
-                                          prefixed(QStringLiteral("t"), m_kind.key)))
+                                          prefixed(QStringLiteral("t"), m_kind.key), m_kind.key.join(QStringLiteral(", "))))
                        .numRowsAffected();
     report.unchanged = stagedRows() - report.added - report.changed;
 }
