@@ -4,19 +4,13 @@
 #include "masterdatakinds.h"
 #include "servererror.h"
 
-#include <cstdio>
+#include <QTextStream>
 
 namespace appserver::http {
 
 namespace {
 
 const QString kConnection = QStringLiteral("pkg-appserver-cadastros");
-
-void print(FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
 
 TextEncoding encodingNamed(const QString &name)
 {
@@ -33,14 +27,15 @@ int run(const DatabaseConfig &database, const MasterDataCommand &command)
     const QSqlDatabase db = openDatabase(database, kConnection);
     if (command.action == MasterDataCommand::Action::Export) {
         const qint64 rows = exportMasterData(db, command.kind, command.file);
-        print(stdout, QStringLiteral("Exportação de %1 (%2): %3 linhas gravadas em \"%4\".\n")
-                          .arg(command.kind, requireMasterDataKind(command.kind).table)
-                          .arg(rows).arg(command.file));
+        QTextStream(stdout) << QStringLiteral("Exportação de %1 (%2): %3 linhas gravadas em \"%4\".\n")
+                                   .arg(command.kind, requireMasterDataKind(command.kind).table)
+                                   .arg(rows)
+                                   .arg(command.file);
         return 0;
     }
     const ImportReport report = importMasterData(db, {command.kind, command.file, command.dryRun, command.sync,
                                                       command.encoding});
-    print(report.succeeded() ? stdout : stderr, report.text());
+    QTextStream(report.succeeded() ? stdout : stderr) << report.text();
     return report.succeeded() ? 0 : 1;
 }
 
@@ -80,7 +75,7 @@ int runMasterDataCommand(const DatabaseConfig &database, const MasterDataCommand
     try {
         status = run(database, command);
     } catch (const ServerError &error) {
-        print(stderr, QStringLiteral("pkg-appserver: %1 Nada foi gravado.\n").arg(error.message()));
+        QTextStream(stderr) << QStringLiteral("pkg-appserver: %1 Nada foi gravado.\n").arg(error.message());
     }
     ServerDatabase::close(kConnection);
     return status;

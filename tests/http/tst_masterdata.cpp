@@ -102,11 +102,6 @@ class TestMasterData : public QObject {
             .arg(added).arg(changed).arg(unchanged).arg(deleted);
     }
 
-    bool skipped(const QString &engine)
-    {
-        return m_engines.missing(engine);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -115,6 +110,14 @@ private slots:
     }
 
     void cleanupTestCase() { m_shared.clear(); }
+
+    // Every case has its engine first in its row's name; PostgreSQL's skip when it is
+    // not installed.
+    void init()
+    {
+        if (QByteArray(QTest::currentDataTag()).startsWith("postgresql") && m_engines.missing(QStringLiteral("postgresql")))
+            QSKIP(qPrintable(m_engines.postgresMissing()));
+    }
 
     void badFileChangesNothing_data();
     void badFileChangesNothing();
@@ -217,8 +220,6 @@ void TestMasterData::badFileChangesNothing()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, options);
     QFETCH(QString, expected);
-    if (skipped(engine))
-        QSKIP(qPrintable(m_engines.postgresMissing()));
     TestDatabase *db = sharedDatabase(engine);
     QVERIFY(db);
     const QStringList before = snapshot(db);
@@ -237,8 +238,6 @@ void TestMasterData::badFileChangesNothing()
 void TestMasterData::upsertReportsWhatChanged()
 {
     QFETCH(QString, engine);
-    if (skipped(engine))
-        QSKIP(qPrintable(m_engines.postgresMissing()));
     auto db = freshDatabase(engine);
     QVERIFY(db);
 
@@ -269,8 +268,6 @@ void TestMasterData::upsertReportsWhatChanged()
 void TestMasterData::dryRunAndSync()
 {
     QFETCH(QString, engine);
-    if (skipped(engine))
-        QSKIP(qPrintable(m_engines.postgresMissing()));
     auto db = freshDatabase(engine);
     QVERIFY(db);
     // 0A and 1A are not in the file and no pair uses them; 15 gets a new name.
@@ -302,8 +299,6 @@ void TestMasterData::dryRunAndSync()
 void TestMasterData::syncRefusesReferencedRows()
 {
     QFETCH(QString, engine);
-    if (skipped(engine))
-        QSKIP(qPrintable(m_engines.postgresMissing()));
     TestDatabase *db = sharedDatabase(engine);
     QVERIFY(db);
     const QStringList before = snapshot(db);
@@ -330,8 +325,6 @@ void TestMasterData::syncRefusesReferencedRows()
 void TestMasterData::exportImportRoundTripChangesNothing()
 {
     QFETCH(QString, engine);
-    if (skipped(engine))
-        QSKIP(qPrintable(m_engines.postgresMissing()));
     TestDatabase *db = sharedDatabase(engine);
     QVERIFY(db);
     const QStringList before = snapshot(db);
@@ -366,8 +359,6 @@ void TestMasterData::exportImportRoundTripChangesNothing()
 void TestMasterData::errorScreenFileImportsCoverage()
 {
     QFETCH(QString, engine);
-    if (skipped(engine))
-        QSKIP(qPrintable(m_engines.postgresMissing()));
     auto db = freshDatabase(engine);
     QVERIFY(db);
     const QByteArray screen = "\xEF\xBB\xBF" "Fornecedor,Região,Filial\r\n"
