@@ -86,6 +86,8 @@ QString knownFailureMessage(const QSqlError &error)
     return QString();
 }
 
+} // namespace
+
 ServerError databaseError(const QSqlError &error)
 {
     QString detail = error.text().trimmed();
@@ -96,6 +98,8 @@ ServerError databaseError(const QSqlError &error)
         return ServerError(ServerTexts::tr("%1 (detalhe: %2)").arg(known, detail), known);
     return ServerError(ServerTexts::tr("Erro no banco de dados do servidor: %1").arg(detail));
 }
+
+namespace {
 
 void bindAll(QSqlQuery &query, const QVariantList &values)
 {

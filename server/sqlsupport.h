@@ -5,6 +5,7 @@
 #include "servererror.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -22,6 +23,10 @@ bool connectionLost(const QSqlDatabase &db);
 ServerError lostConnectionError(const ServerError &cause);
 // What a caller is told of a database that may not be written (a ServerError's summary).
 QString readOnlySummary();
+
+// The failure of a statement as the server reports it: the reason named when the
+// engine's code is a known one, the engine's text as detail.
+ServerError databaseError(const QSqlError &error);
 
 // Prepares the statement; throws ServerError when the database rejects it.
 QSqlQuery prepareQuery(const QSqlDatabase &db, const QString &sql);

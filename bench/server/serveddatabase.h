@@ -1,13 +1,14 @@
 #pragma once
-// What the benchmarks of pkg-appserver over HTTP share: one throwaway PostgreSQL cluster
-// for the program, and a database with generated data served by one pkg-appserver
-// process, logged in.
+// What the benchmarks of pkg-appserver over HTTP share: the program's throwaway
+// PostgreSQL cluster (processbench.h), and a database with generated data served by one
+// pkg-appserver process, logged in.
 
 #include "apiclient.h"
 #include "appserverprocess.h"
 #include "barestatements.h"
 #include "benchsupport.h"
 #include "datagenerator.h"
+#include "processbench.h"
 #include "testdatabase.h"
 
 #include <QFile>
@@ -20,14 +21,10 @@ inline const QString kUser = QStringLiteral("bench");
 inline const QString kPassword = QStringLiteral("senha-do-bench");
 inline const int kCallLimitMs = 30 * 60 * 1000;   // a million pairs on a loaded machine take minutes
 
+// The program's throwaway PostgreSQL cluster, started on first use.
 inline PostgresCluster &cluster(QString *error)
 {
-    static PostgresCluster instance;
-    static QString startError;
-    static const bool started = instance.start(&startError);
-    if (!started)
-        *error = QStringLiteral("PostgreSQL: ") + startError;
-    return instance;
+    return benchsupport::benchCluster(error);
 }
 
 // One database with generated data and one pkg-appserver on it, logged in.
@@ -88,16 +85,7 @@ public:
     }
 
     // The server process's peak resident memory so far, in MB.
-    double peakMemoryMb() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(m_server.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        return 0;
-    }
+    double peakMemoryMb() const { return benchsupport::peakMemoryMb(m_server.processId()); }
 
 private:
     QTemporaryDir m_dir;

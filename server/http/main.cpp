@@ -88,6 +88,8 @@ int main(int argc, char *argv[])
             print(stdout, serverHelpText());
             return 0;
         }
+        if (options.masterData.requested())   // --import / --export
+            return runMasterDataCommand(options.database, options.masterData);
         prepareDatabase(options);
         ServerDatabase::close(kSetupConnection);
         if (options.account.given())

@@ -114,6 +114,21 @@ struct Options {
     QCommandLineOption sessionHours{QStringLiteral("session-hours"),
         QStringLiteral("Duração de uma sessão, em horas (padrão: 8)."), QStringLiteral("horas"),
         QStringLiteral("8")};
+    // Import and export of the reference tables (masterdatacli.h).
+    QCommandLineOption importKind{QStringLiteral("import"),
+        QStringLiteral("Importa o arquivo (último argumento) para o cadastro do tipo dado: paises, estados, "
+                       "municipios, regioes, filiais, fornecedores, cobertura ou periodicidades; e sai."),
+        QStringLiteral("tipo")};
+    QCommandLineOption exportKind{QStringLiteral("export"),
+        QStringLiteral("Exporta o cadastro do tipo dado para o arquivo (último argumento) e sai."),
+        QStringLiteral("tipo")};
+    QCommandLineOption dryRun{QStringLiteral("dry-run"),
+        QStringLiteral("Com --import: confere tudo e informa o que mudaria, sem gravar nada.")};
+    QCommandLineOption sync{QStringLiteral("sync"),
+        QStringLiteral("Com --import: exclui também as linhas da tabela que não estão no arquivo.")};
+    QCommandLineOption encoding{QStringLiteral("encoding"),
+        QStringLiteral("Com --import: codificação do arquivo, utf-8 (padrão) ou windows-1252."),
+        QStringLiteral("codificação")};
 
     QList<QCommandLineOption> all() const
     {
@@ -121,7 +136,7 @@ struct Options {
                 allowPlainHttp, addUser, role, branches, setUser, disableUser, enableUser, endSessions, removeUser,
                 listUsers, sampleData, workers, passwordWorkers, maxBody, maxBodyMemory, maxHeader,
                 maxHeaderLines, maxTarget, headerTimeout, bodyTimeout, idleTimeout, maxConnections,
-                maxConnectionsPerClient, dbTimeout, sessionHours};
+                maxConnectionsPerClient, dbTimeout, sessionHours, importKind, exportKind, dryRun, sync, encoding};
     }
 };
 
@@ -270,7 +285,8 @@ ServerOptions parseServerOptions(const QStringList &arguments)
     parser.addOptions(o.all());
     if (!parser.parse(arguments))
         throw optionError(QStringLiteral("Opção inválida: %1.").arg(parser.errorText()));
-    if (!parser.positionalArguments().isEmpty())
+    const bool masterData = parser.isSet(o.importKind) || parser.isSet(o.exportKind);   // takes the file
+    if (!parser.positionalArguments().isEmpty() && !masterData)
         throw optionError(QStringLiteral("Argumento não esperado: \"%1\".").arg(parser.positionalArguments().first()));
     ServerOptions options;
     if (parser.isSet(o.help)) {
@@ -286,6 +302,14 @@ ServerOptions parseServerOptions(const QStringList &arguments)
     options.front.passwordWorkers = int(wholeNumber(parser, o.passwordWorkers, 1, 64));
     parseLimits(parser, o, options.front.limits);
     options.front.sessionLifetimeSeconds = wholeNumber(parser, o.sessionHours, 1, 24 * 30) * 3600;
+    // --import / --export
+    try {
+        options.masterData = parseMasterDataCommand({parser.value(o.importKind), parser.value(o.exportKind),
+                                                     parser.positionalArguments(), parser.isSet(o.dryRun),
+                                                     parser.isSet(o.sync), parser.value(o.encoding)});
+    } catch (const ServerError &error) {
+        throw optionError(error.message());
+    }
     return options;
 }
 

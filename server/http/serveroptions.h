@@ -3,6 +3,7 @@
 
 #include "databaseconfig.h"
 #include "httpfront.h"
+#include "masterdatacli.h"   // --import / --export
 
 #include <QHostAddress>
 #include <QString>
@@ -31,6 +32,7 @@ struct ServerOptions {
     bool allowPlainHttp = false;
     AccountCommand account;  // --add-user, --set-user, …: do it and exit
     bool sampleData = false;
+    MasterDataCommand masterData;   // --import / --export: run it and exit
 
     bool usesTls() const { return !tlsCertificate.isEmpty(); }
     // "http(s)://address:port"

@@ -5,6 +5,7 @@
 
 #include "cli_cmp04702.h"
 #include "tfrmcadautrf.h"
+#include "tfrmerroforneatefili.h"
 
 #include "localappserver.h"
 #include "serverdatabase.h"
@@ -15,6 +16,11 @@
 #include "server/appserverclient.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -51,6 +57,7 @@ private slots:
     void cleanRegistrationWritesThePairs();
     void blockedRegistrationShowsItsRows();
     void differentPeriodicityAsksFirst();
+    void blockedRegistrationGoesThroughAfterImportingItsCsv();
 
 private:
     void Open();
@@ -187,6 +194,51 @@ void TestRegistrationServer::differentPeriodicityAsksFirst()
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM FORNATENDE WHERE CDFORNECED = '1002' AND CDPERIENTR = '15' "
                                   "AND CDFILIAL IN ('0001', '0002')")),
              2);
+}
+
+// The loop the error screen opens: its CSV, exported from the blocked registration,
+// imported as the suppliers' coverage by pkg-appserver --import cobertura; the same
+// registration then goes through.
+void TestRegistrationServer::blockedRegistrationGoesThroughAfterImportingItsCsv()
+{
+    Pick("sbtRegiao", QStringLiteral("CDREGIAO"), {QStringLiteral("N")});
+    Click("rbtTFilial");
+    Pick("sbtFornecedor", QStringLiteral("CDFORNECED"), {QStringLiteral("1003"), QStringLiteral("1004")});
+    const QString csv = m_dir.filePath(QStringLiteral("filiais_bloqueadas.csv"));
+    int rows = -1;
+    m_answerer->SetDialogHandler([&](QWidget *dialog) {
+        if (auto *save = qobject_cast<QFileDialog *>(dialog)) {
+            auto *name = save->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setText(csv);
+            QTest::keyClick(name, Qt::Key_Return);
+            return;
+        }
+        auto *errors = qobject_cast<TfrmErroForneAteFili *>(dialog);
+        if (!errors)
+            return;
+        rows = errors->dbgPadrao->model()->rowCount();
+        errors->dbgPadrao->findChild<QAction *>(QStringLiteral("actExportarCsv"))->trigger();
+        QTest::mouseClick(errors->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    Click("sbtConfirma");
+    QCOMPARE(rows, 10);
+    QVERIFY(QFileInfo::exists(csv));
+    const int before = Count(QStringLiteral("SELECT COUNT(*) FROM FORNATENDE"));
+
+    QProcess import;
+    import.start(QStringLiteral(PKG_APPSERVER_PATH),
+                 {QStringLiteral("--database"), m_dir.filePath(QStringLiteral("registro.db")), QStringLiteral("--import"),
+                  QStringLiteral("cobertura"), csv});
+    QVERIFY(import.waitForFinished(60000));
+    const QString report = QString::fromLocal8Bit(import.readAllStandardOutput() + import.readAllStandardError());
+    QVERIFY2(import.exitCode() == 0, qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("linhas lidas: 10\n  novas: 2\n")), qPrintable(report));
+
+    m_answerer->SetDialogHandler(nullptr);
+    m_answerer->Clear();
+    Click("sbtConfirma");
+    QCOMPARE(m_answerer->Messages(), QStringList{Success});
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM FORNATENDE")), before + 10);
 }
 
 QTEST_MAIN(TestRegistrationServer)
