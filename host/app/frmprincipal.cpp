@@ -9,6 +9,7 @@
 #include "runtime/guard.h"
 #include "runtime/moduleloader.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QVariantList>
 
@@ -35,7 +36,18 @@ void TfrmPrincipal::SetModule(ModuleLoader *module)
 
 void TfrmPrincipal::SetStatus(const QString &text)
 {
-    m_ui->statusbar->showMessage(text);
+    // A permanent widget: a menu's or an action's own tip never hides it.
+    if (!m_status) {
+        m_status = new QLabel(this);
+        m_status->setObjectName(QStringLiteral("lblStatus"));
+        m_ui->statusbar->addPermanentWidget(m_status, 1);
+    }
+    m_status->setText(text);
+}
+
+QString TfrmPrincipal::Status() const
+{
+    return m_status ? m_status->text() : QString();
 }
 
 void TfrmPrincipal::LaunchCadAutRF()

@@ -6,6 +6,8 @@
 // each, kept while the form lives).
 
 #include <QMainWindow>
+
+class QLabel;
 #include <memory>
 
 class ModuleLoader;
@@ -24,7 +26,9 @@ public:
     // The loaded module whose screen the menu launches (not owned).
     void SetModule(ModuleLoader *module);
     // Text for the status bar: database and branch mode.
+    // The status bar's permanent text: the database, the server, the user.
     void SetStatus(const QString &text);
+    QString Status() const;
 
     // Opens the registration screen modally through IniProc.
     void LaunchCadAutRF();
@@ -41,6 +45,7 @@ private:
     std::unique_ptr<Ui::TfrmPrincipal> m_ui;
     TServerConnection *m_connection;
     ModuleLoader *m_module = nullptr;
+    QLabel *m_status = nullptr;
     TfrmConsFornAtende *m_consFornAtende = nullptr;
     TfrmExecCadAuto *m_execCadAuto = nullptr;
 };

@@ -83,8 +83,9 @@ struct Session {
     }
     QString Description(const HostOptions &options) const
     {
-        return remote ? Texts::tr("%1  |  Servidor: %2").arg(remote->Description(), options.serverUrl.toDisplayString())
-                      : options.databasePath;
+        return remote ? Texts::tr("%1  |  Servidor: %2  |  Usuário: %3")
+                            .arg(remote->Description(), options.serverUrl.toDisplayString(), remote->UserDescription())
+                      : Texts::tr("%1  |  Servidor local: todos os direitos").arg(options.databasePath);
     }
 };
 
@@ -179,6 +180,7 @@ int main(int argc, char **argv)
                 return 0;   // the user chose not to log in: no error to report
             if (!problem.isEmpty())
                 return startUpError(problem);
+            session.remote->ApplyBranchScope();
         }
         window.SetModule(&module);
         window.SetStatus(statusText(session.Description(options)));

@@ -35,10 +35,6 @@ Connect a VNC viewer to 127.0.0.1:%1 (e.g. vncviewer 127.0.0.1::%1).
         <translation>Database: %1  |  %2</translation>
     </message>
     <message>
-        <source>%1  |  Servidor: %2</source>
-        <translation>%1  |  Server: %2</translation>
-    </message>
-    <message>
         <source>Sistema de Compras</source>
         <translation>Purchasing System</translation>
     </message>
@@ -53,6 +49,14 @@ Connect a VNC viewer to 127.0.0.1:%1 (e.g. vncviewer 127.0.0.1::%1).
     <message>
         <source>Sem tela, ninguém pode entrar no servidor de aplicação (a plataforma offscreen não mostra a janela de entrada).</source>
         <translation>Without a display nobody can log in to the application server (the offscreen platform does not show the login dialog).</translation>
+    </message>
+    <message>
+        <source>%1  |  Servidor: %2  |  Usuário: %3</source>
+        <translation>%1  |  Server: %2  |  User: %3</translation>
+    </message>
+    <message>
+        <source>%1  |  Servidor local: todos os direitos</source>
+        <translation>%1  |  Local server: every right</translation>
     </message>
 </context>
 <context>
@@ -298,6 +302,10 @@ Connect a VNC viewer to 127.0.0.1:%1 (e.g. vncviewer 127.0.0.1::%1).
     <message>
         <source>O banco de dados &quot;%1&quot; não existe. Com --server, informe o banco do servidor (--database ou --pg-database).</source>
         <translation>The database &quot;%1&quot; does not exist. With --server, give the server&apos;s database (--database or --pg-database).</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>

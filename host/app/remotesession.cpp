@@ -2,6 +2,7 @@
 
 #include "frmlogin.h"
 #include "runtime/errors.h"
+#include "runtime/quorvel.h"
 #include "server/httpappserver.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,20 @@ RemoteSession::RemoteSession(const Options &options)
 
 RemoteSession::~RemoteSession()
 {
+    m_server->LogOut();
     m_server.reset();
     ReadConnection::Close();
+}
+
+void RemoteSession::ApplyBranchScope() const
+{
+    if (m_server->Branches().size() == 1)
+        Quorvel::SetFiliProc(m_server->Branches().constFirst());
+}
+
+QString RemoteSession::UserDescription() const
+{
+    return m_server->Role().isEmpty()
+               ? m_server->User()
+               : QCoreApplication::translate("RemoteSession", "%1 (%2)").arg(m_server->User(), m_server->Role());
 }

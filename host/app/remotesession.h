@@ -28,6 +28,11 @@ public:
     RemoteSession &operator=(const RemoteSession &) = delete;
 
     HttpAppServer *Server() const { return m_server.get(); }
+    // After the login: a user whose scope is exactly one branch works in single-branch
+    // mode on it (Quorvel::SetFiliProc), as the screens already know it.
+    void ApplyBranchScope() const;
+    // "ana (comprador)": who is logged in, for the status bar.
+    QString UserDescription() const;
     // What the status bar says about the data.
     QString Description() const { return m_description; }
 

@@ -13,6 +13,8 @@ namespace {
 
 const QString LoginPath = QStringLiteral("/api/v1/login");
 const QString CallPath = QStringLiteral("/api/v1/call/");
+const QString LogoutPath = QStringLiteral("/api/v1/logout");
+constexpr int LogoutTimeoutMs = 3000;
 
 // The languages the host shows, for the server's messages: the default locale's (--lang,
 // else the system's), Portuguese when it names none (the C locale).
@@ -78,7 +80,10 @@ QString HttpAppServer::LogIn(const QString &problem)
         if (answer.status != 200)
             return FailureOf(answer);
         try {
-            m_token = contracts::http::decodeSession(answer.body).token.toUtf8();
+            const contracts::http::Session session = contracts::http::decodeSession(answer.body);
+            m_token = session.token.toUtf8();
+            m_role = session.role;
+            m_branches = session.branches;
         } catch (const contracts::PacketError &error) {
             return tr("Resposta ilegível do servidor de aplicação: %1").arg(error.message());
         }
@@ -110,6 +115,17 @@ QVariant HttpAppServer::Invoke(const QString &method, QVariantList &args)
         return contracts::failResult(tr("O servidor de aplicação recusou a sessão recém-aberta."));
     }
     return result;
+}
+
+void HttpAppServer::LogOut()
+{
+    if (!LoggedIn())
+        return;
+    const int timeout = m_timeoutMs;
+    m_timeoutMs = qMin(m_timeoutMs, LogoutTimeoutMs);
+    Post(LogoutPath, QByteArray(), true);
+    m_timeoutMs = timeout;
+    m_token.clear();
 }
 
 QVariant HttpAppServer::CallOnce(const QString &method, QVariantList &args, bool &expired)

@@ -17,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantList>
@@ -47,6 +48,10 @@ public:
     QString User() const { return m_user; }
     // The name offered in the first login.
     void SetUser(const QString &user) { m_user = user; }
+    // What the server said of the logged-in user: its role ("consulta", "comprador",
+    // "supervisor"; empty before a login) and its branch scope (empty: every branch).
+    QString Role() const { return m_role; }
+    QStringList Branches() const { return m_branches; }
 
     // Logs in, asking for credentials until the server accepts them or the user gives
     // up. Empty on success, else the reason.
@@ -56,6 +61,10 @@ public:
     bool LoginCancelled() const { return m_loginCancelled; }
 
     Q_INVOKABLE QVariant Invoke(const QString &method, QVariantList &args);
+
+    // Ends the session on the server, best effort within a few seconds (the host is
+    // closing); the token is forgotten either way.
+    void LogOut();
 
 private:
     struct Answer {
@@ -75,5 +84,7 @@ private:
     int m_timeoutMs = DefaultTimeoutSeconds * 1000;
     QByteArray m_token;
     QString m_user;
+    QString m_role;
+    QStringList m_branches;
     bool m_loginCancelled = false;
 };

@@ -45,6 +45,7 @@ private slots:
     void refusedPasswordInPortuguese();
     void serverMessagesInTheHostsLanguage_data();
     void serverMessagesInTheHostsLanguage();
+    void oneBranchUserWorksInSingleBranchMode();
 
 private:
     RemoteSession::Options SessionOptions() const;
@@ -224,4 +225,40 @@ void TestHostRemote::serverMessagesInTheHostsLanguage()
 }
 
 QTEST_MAIN(TestHostRemote)
+// A user whose scope is one branch works on that branch alone: after the login the host
+// is in single-branch mode on it and shows the user and role; closing the session ends it
+// on the server.
+void TestHostRemote::oneBranchUserWorksInSingleBranchMode()
+{
+    const AppServerProcess::Result added = AppServerProcess::run(
+        m_cluster.serverOptions(kDatabase)
+            + QStringList{"--add-user", "loja", "--role", "comprador", "--branches", "_0015_"},
+        "senha-da-loja-15\n");
+    QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+    RemoteSession::Options options = SessionOptions();
+    options.user = QStringLiteral("loja");
+    {
+        RemoteSession session(options);
+        DialogAnswerer answerer(QMessageBox::Ok);
+        answerer.SetDialogHandler([](QWidget *dialog) {
+            if (dialog->objectName() != QLatin1String("frmLogin"))
+                return;
+            auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("edtSenha"));
+            password->setFocus();
+            QTest::keyClicks(password, QStringLiteral("senha-da-loja-15"));
+            QTest::keyClick(password, Qt::Key_Return);
+        });
+        QCOMPARE(session.Server()->LogIn(), QString());
+        session.ApplyBranchScope();
+        QVERIFY(Quorvel::ModuFili());
+        QCOMPARE(Quorvel::FiliProc(), QStringLiteral("0015"));
+        QCOMPARE(session.UserDescription(), QStringLiteral("loja (comprador)"));
+    }
+    Quorvel::SetFiliProc(QString());
+    QSqlDatabase db = m_cluster.connect(kDatabase, QStringLiteral("sessoes-da-loja"));
+    QSqlQuery open(db);
+    QVERIFY(open.exec(QStringLiteral("SELECT COUNT(*) FROM SESSAO WHERE NMUSUARIO = 'loja'")) && open.next());
+    QCOMPARE(open.value(0).toInt(), 0);   // logged out as the session closed
+}
+
 #include "tst_host_remote.moc"
