@@ -7,6 +7,7 @@
 #include "apiclient.h"
 #include "appserverprocess.h"
 #include "datapacket.h"
+#include "rawclient.h"
 #include "serverdatabase.h"
 #include "sqlscript.h"
 #include "testengines.h"
@@ -307,6 +308,35 @@ private slots:
         QVERIFY(s->server.log().contains(QStringLiteral("entrada bloqueada para \"consulta\" de 127.0.0.1")));
         QCOMPARE(account(*s->db, {QStringLiteral("--enable-user"), user}).exitCode, 0);
         QCOMPARE(client.login(user, kPassword).status, 200);
+    }
+
+    // Fifty failures from one address lock logins from it, for any name; another
+    // address is not affected.
+    void failedLoginsLockTheAddress()
+    {
+        Served *s = served(QStringLiteral("sqlite"));
+        const quint16 port = quint16(s->server.baseUrl().port());
+        const auto login = [&](const QString &from, const QString &user, const QString &password) {
+            RawClient client(port, from);
+            client.send(request("POST", "/api/v1/login",
+                                QCborMap{{QStringLiteral("user"), user}, {QStringLiteral("password"), password}}
+                                    .toCborValue().toCbor()));
+            return client.read();
+        };
+        std::vector<std::unique_ptr<RawClient>> guesses;
+        for (int i = 0; i < 50; ++i) {
+            guesses.push_back(std::make_unique<RawClient>(port, QStringLiteral("127.0.0.3")));
+            guesses.back()->send(request("POST", "/api/v1/login",
+                                         QCborMap{{QStringLiteral("user"), QStringLiteral("adivinha%1").arg(i)},
+                                                  {QStringLiteral("password"), QStringLiteral("errada")}}
+                                             .toCborValue().toCbor()));
+        }
+        for (auto &guess : guesses)
+            QCOMPARE(guess->read().status, 401);
+        const RawAnswer locked = login(QStringLiteral("127.0.0.3"), QStringLiteral("supervisor"), kPassword);
+        QCOMPARE(locked.status, 429);
+        QVERIFY(RawClient::header(locked.headers, "retry-after").toInt() > 0);
+        QCOMPARE(login(QStringLiteral("127.0.0.4"), QStringLiteral("supervisor"), kPassword).status, 200);
     }
 
     void accountCommands()
