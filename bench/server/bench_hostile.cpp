@@ -222,35 +222,6 @@ double pgbenchSelectsPerSecond(PostgresCluster &postgres, QString *error)
     return match.captured(1).toDouble();
 }
 
-// Calls per second from the clients at once, each sending its next call when the
-// previous one is answered; failures counts the answers other than 200.
-double callsPerSecond(std::vector<std::unique_ptr<ApiClient>> &clients, int callsPerClient, const QString &token,
-                      int *failures)
-{
-    QEventLoop loop;
-    size_t running = clients.size();
-    std::function<void(size_t, int)> next = [&](size_t client, int left) {
-        if (left == 0) {
-            if (--running == 0)
-                loop.quit();
-            return;
-        }
-        QNetworkReply *reply = clients.at(client)->startCall(QStringLiteral("getParamGeral"), {}, token);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply, client, left] {
-            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
-                ++*failures;
-            reply->deleteLater();
-            next(client, left - 1);
-        });
-    };
-    const double seconds = benchsupport::secondsOf([&] {
-        for (size_t client = 0; client < clients.size(); ++client)
-            next(client, callsPerClient);
-        loop.exec();
-    });
-    return double(clients.size()) * callsPerClient / seconds;
-}
-
 void BM_Http_SmallCallsNextToPgbench(benchmark::State &state)
 {
     ServedDatabase served;
@@ -267,8 +238,11 @@ void BM_Http_SmallCallsNextToPgbench(benchmark::State &state)
         clients.push_back(std::make_unique<ApiClient>(served.baseUrl()));
     double calls = 0;
     int failures = 0;
+    const QString token = served.token();
     for (auto _ : state)
-        calls += callsPerSecond(clients, 500, served.token(), &failures);
+        calls += callsPerSecond(clients, 500, [&token](ApiClient &client) {
+            return client.startCall(QStringLiteral("getParamGeral"), {}, token);
+        }, &failures);
     if (failures > 0)
         state.SkipWithError("respostas diferentes de 200");
     calls /= double(state.iterations());

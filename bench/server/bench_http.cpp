@@ -96,35 +96,6 @@ void BM_Http_Validation_EveryPairBlocked(benchmark::State &state)
     state.counters["server_peak_MB"] = served.peakMemoryMb();
 }
 
-// Calls per second from the clients at once, each sending its next request when the
-// previous one is answered; failures counts the answers other than 200.
-double callsPerSecond(std::vector<std::unique_ptr<ApiClient>> &clients, int callsPerClient,
-                      const std::function<QNetworkReply *(ApiClient &)> &send, int *failures)
-{
-    QEventLoop loop;
-    size_t running = clients.size();
-    std::function<void(size_t, int)> next = [&](size_t client, int left) {
-        if (left == 0) {
-            if (--running == 0)
-                loop.quit();
-            return;
-        }
-        QNetworkReply *reply = send(*clients.at(client));
-        QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply, client, left] {
-            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
-                ++*failures;
-            reply->deleteLater();
-            next(client, left - 1);
-        });
-    };
-    const double seconds = benchsupport::secondsOf([&] {
-        for (size_t client = 0; client < clients.size(); ++client)
-            next(client, callsPerClient);
-        loop.exec();
-    });
-    return double(clients.size()) * callsPerClient / seconds;
-}
-
 void BM_Http_Postgres_SmallCallsEightClients(benchmark::State &state)
 {
     ServedDatabase served;
