@@ -43,11 +43,12 @@ check_english() {
 # gets its message in English, from the server's language files under share/.
 check_server_english() {
   local root=$1 log="$scratch/pkg-appserver.log" port="" answer pid
+  : >"$log"   # there before the server's own redirection, which the loop below may outrun
   "$root/bin/pkg-appserver" --database "$scratch/idiomas-$(basename "$root").db" --listen 127.0.0.1:0 \
     >"$log" 2>&1 &
   pid=$!
   for _ in $(seq 100); do
-    port=$(sed -n 's/^pkg-appserver escutando em http:\/\/127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log")
+    port=$(sed -n 's/^pkg-appserver escutando em http:\/\/127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" || true)
     [ -n "$port" ] && break
     sleep 0.2
   done
