@@ -20,6 +20,8 @@ const QCommandLineOption kHelp(QStringList{QStringLiteral("h"), QStringLiteral("
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Mostra esta ajuda.")));
 const QCommandLineOption kHelpAll(QStringLiteral("help-all"),
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Mostra esta ajuda e as opções gerais do Qt.")));
+const QCommandLineOption kVersion(QStringLiteral("version"),
+    QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Mostra a versão e sai.")));
 const QCommandLineOption kDatabase(QStringLiteral("database"),
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Banco SQLite (criado com dados de exemplo se não existir).")),
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "arquivo")));
@@ -115,7 +117,7 @@ void addOptions(QCommandLineParser &parser)
     parser.setApplicationDescription(Texts::tr("Sistema de compras: Cadastramento Automático de Fornecedor que Atende."));
     for (const QCommandLineOption &option : {kHelp, kHelpAll, kDatabase, kBranch, kLanguage, kModule, kCheckModule, kServer, kUser,
                                              kServerTimeout, kPgHost, kPgPort, kPgDatabase, kPgUser, kPgPasswordFile,
-                                             kVncPort})
+                                             kVncPort, kVersion})
         parser.addOption(translated(option));
 }
 
@@ -133,6 +135,7 @@ HostOptions HostOptions::parse(const QStringList &arguments, const QString &data
         return o;
     }
     o.showHelp = parser.isSet(kHelp) || parser.isSet(kHelpAll);
+    o.showVersion = parser.isSet(kVersion);
     o.databasePath = parser.isSet(kDatabase) ? parser.value(kDatabase)
                                              : QDir(dataDir).filePath(QStringLiteral("fornatende.db"));
     o.modulePath = parser.value(kModule);

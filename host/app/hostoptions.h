@@ -20,6 +20,7 @@ struct HostOptions {
     bool checkModule = false; // load the module, check its exports and exit
     int vncPort = 5900;       // used only when there is no display
     bool showHelp = false;
+    bool showVersion = false; // --version: print the project's version and exit
     QString error;            // non-empty when the command line is wrong
 
     // Default database: fornatende.db in dataDir (the user's data folder).

@@ -205,6 +205,10 @@ Connect a VNC viewer to 127.0.0.1:%1 (e.g. vncviewer 127.0.0.1::%1).
         <source>Mostra esta ajuda e as opções gerais do Qt.</source>
         <translation>Displays this help and the general Qt options.</translation>
     </message>
+    <message>
+        <source>Mostra a versão e sai.</source>
+        <translation>Displays the version and exits.</translation>
+    </message>
 </context>
 <context>
     <name>HostSession</name>

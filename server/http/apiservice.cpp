@@ -4,6 +4,7 @@
 #include "bodyshape.h"
 #include "httpbody.h"
 #include "localappserver.h"
+#include "metrics.h"
 #include "servererror.h"
 
 #include <mutex>
@@ -113,6 +114,8 @@ ApiAnswer ApiService::call(const QString &method, const QString &token, const QB
             answer = *refused;
         } else if (std::optional<QVariantList> args = callArguments(body)) {
             const QVariant result = invokeInTurn(db, method, user, *args);
+            if (m_metrics)
+                m_metrics->called(method, result);
             answer = ApiAnswer{200, contracts::http::encodeCallAnswer({result, *args}), QString(), false};
         } else {
             answer = errorAnswer(400, ServerTexts::tr("O corpo da chamada deve ser um mapa CBOR com a lista "

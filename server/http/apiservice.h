@@ -11,6 +11,8 @@
 
 namespace appserver::http {
 
+class Metrics;
+
 struct ApiAnswer {
     int status = 200;
     QByteArray body;
@@ -32,11 +34,15 @@ public:
     // GET /api/v1/health
     ApiAnswer health() const;
 
+    // Where each method that ran is counted (GET /metrics); none by default.
+    void setMetrics(Metrics *metrics) { m_metrics = metrics; }
+
 private:
     QVariant invokeInTurn(const QSqlDatabase &db, const QString &method, const QString &user,
                           QVariantList &args) const;
 
     ThreadConnections &m_connections;
+    Metrics *m_metrics = nullptr;
     // On SQLite the writing calls of this server wait here for one another, so that a
     // long registration makes the next one queue instead of running out the busy
     // timeout on the database's write lock. PostgreSQL's advisory lock queues them.

@@ -21,6 +21,11 @@ struct ServerOptions {
     bool allowPlainHttp = false;
     QString userToAdd;       // --add-user: add this user and exit
     bool sampleData = false;
+    bool versionRequested = false;   // --version: show the version and exit
+    bool metrics = false;            // --metrics-listen: GET /metrics on its own address
+    QHostAddress metricsAddress;
+    quint16 metricsPort = 0;
+    QString backupFile;              // --backup: copy the SQLite database there and exit
 
     bool usesTls() const { return !tlsCertificate.isEmpty(); }
     // "http(s)://address:port"

@@ -3,6 +3,8 @@
 // stderr, in Portuguese (in English with --lang en), and nothing else is printed about
 // closing the database. The help and command-line errors follow --lang too.
 
+#include "projectversion.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,6 +93,8 @@ private slots:
             << QStringList{"--lang", "en", "--help"} << 0
             << QStringList{"Usage: pkg-host [options]", "Displays this help.", "--database <file>",
                            "Single-branch mode, bound to the given branch."};
+        QTest::newRow("version") << QStringList{"--version"} << 0
+                                 << QStringList{QStringLiteral("pkg-host " PKG_PROJECT_VERSION "\n")};
         QTest::newRow("unknown option in English")
             << QStringList{"--lang", "en", "--nada"} << 2
             << QStringList{"pkg-host: Unknown option: nada", "Usage: pkg-host [options]"};
