@@ -156,6 +156,13 @@ HostOptions HostOptions::parse(const QStringList &arguments, const QString &data
         o.error = Texts::tr("Porta do PostgreSQL inválida: %1").arg(parser.value(kPgPort));
     if (!readNumber(parser, kVncPort, 1, 65535, o.vncPort))
         o.error = Texts::tr("Porta VNC inválida: %1").arg(parser.value(kVncPort));
+    // The PostgreSQL options name the shared server's database; without a shared server
+    // they would be ignored and an SQLite file made instead.
+    for (const QCommandLineOption &postgres : {kPgHost, kPgPort, kPgDatabase, kPgUser, kPgPasswordFile})
+        if (parser.isSet(postgres) && !parser.isSet(kServer) && o.error.isEmpty())
+            o.error = Texts::tr("A opção --%1 vale só com --server (o banco PostgreSQL de um servidor de aplicação "
+                                "compartilhado); sem --server o programa usa um banco SQLite (--database).")
+                          .arg(postgres.names().constFirst());
     return o;
 }
 

@@ -209,6 +209,10 @@ Connect a VNC viewer to 127.0.0.1:%1 (e.g. vncviewer 127.0.0.1::%1).
         <source>Mostra a versão e sai.</source>
         <translation>Displays the version and exits.</translation>
     </message>
+    <message>
+        <source>A opção --%1 vale só com --server (o banco PostgreSQL de um servidor de aplicação compartilhado); sem --server o programa usa um banco SQLite (--database).</source>
+        <translation>The option --%1 applies only with --server (the PostgreSQL database of a shared application server); without --server the program uses an SQLite database (--database).</translation>
+    </message>
 </context>
 <context>
     <name>HostSession</name>

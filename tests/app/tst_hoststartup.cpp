@@ -95,6 +95,12 @@ private slots:
                            "Single-branch mode, bound to the given branch."};
         QTest::newRow("version") << QStringList{"--version"} << 0
                                  << QStringList{QStringLiteral("pkg-host " PKG_PROJECT_VERSION "\n")};
+        QTest::newRow("PostgreSQL without a shared server")
+            << QStringList{"--pg-database", "compras", "--pg-user", "ana"} << 2
+            << QStringList{"pkg-host: A opção --pg-database vale só com --server", "Uso: pkg-host [opções]"};
+        QTest::newRow("PostgreSQL without a shared server, in English")
+            << QStringList{"--lang", "en", "--pg-host", "localhost"} << 2
+            << QStringList{"pkg-host: The option --pg-host applies only with --server"};
         QTest::newRow("unknown option in English")
             << QStringList{"--lang", "en", "--nada"} << 2
             << QStringList{"pkg-host: Unknown option: nada", "Usage: pkg-host [options]"};
