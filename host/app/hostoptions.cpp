@@ -20,6 +20,10 @@ const QCommandLineOption kHelp(QStringList{QStringLiteral("h"), QStringLiteral("
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Mostra esta ajuda.")));
 const QCommandLineOption kHelpAll(QStringLiteral("help-all"),
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Mostra esta ajuda e as opções gerais do Qt.")));
+const QCommandLineOption kCaCert(QStringLiteral("ca-cert"),
+    QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Certificado (PEM) da autoridade que assina o do servidor, além "
+                                                    "das do sistema.")),
+    QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "arquivo")));
 const QCommandLineOption kVersion(QStringLiteral("version"),
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Mostra a versão e sai.")));
 const QCommandLineOption kDatabase(QStringLiteral("database"),
@@ -117,7 +121,7 @@ void addOptions(QCommandLineParser &parser)
     parser.setApplicationDescription(Texts::tr("Sistema de compras: Cadastramento Automático de Fornecedor que Atende."));
     for (const QCommandLineOption &option : {kHelp, kHelpAll, kDatabase, kBranch, kLanguage, kModule, kCheckModule, kServer, kUser,
                                              kServerTimeout, kPgHost, kPgPort, kPgDatabase, kPgUser, kPgPasswordFile,
-                                             kVncPort, kVersion})
+                                             kVncPort, kVersion, kCaCert})
         parser.addOption(translated(option));
 }
 
@@ -143,6 +147,7 @@ HostOptions HostOptions::parse(const QStringList &arguments, const QString &data
     o.branch = parser.value(kBranch).trimmed();
     o.serverUrl = QUrl(parser.value(kServer), QUrl::StrictMode);
     o.user = parser.value(kUser);
+    o.caCertificate = parser.value(kCaCert);
     o.postgres.database = parser.value(kPgDatabase);
     o.postgres.user = parser.value(kPgUser);
     o.postgres.passwordFile = parser.value(kPgPasswordFile);

@@ -11,6 +11,7 @@ struct HostOptions {
     QString databasePath;     // SQLite file; created with sample data when new
     // A shared application server (empty: the server runs in process).
     QUrl serverUrl;
+    QString caCertificate;    // --ca-cert: an authority trusted for the server's certificate
     QString user;             // pre-filled in the login dialog
     int serverTimeoutSeconds = 600;
     PostgresOptions postgres; // the read connection, with a shared server

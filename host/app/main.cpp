@@ -102,6 +102,7 @@ Session openSession(const HostOptions &options)
     remote.timeoutSeconds = options.serverTimeoutSeconds;
     remote.sqliteFile = options.databasePath;
     remote.postgres = options.postgres;
+    remote.caCertificate = options.caCertificate;
     session.remote = std::make_unique<RemoteSession>(remote);
     return session;
 }

@@ -213,6 +213,10 @@ Connect a VNC viewer to 127.0.0.1:%1 (e.g. vncviewer 127.0.0.1::%1).
         <source>A opção --%1 vale só com --server (o banco PostgreSQL de um servidor de aplicação compartilhado); sem --server o programa usa um banco SQLite (--database).</source>
         <translation>The option --%1 applies only with --server (the PostgreSQL database of a shared application server); without --server the program uses an SQLite database (--database).</translation>
     </message>
+    <message>
+        <source>Certificado (PEM) da autoridade que assina o do servidor, além das do sistema.</source>
+        <translation>The certificate (PEM) of the authority that signs the server's, besides the system's.</translation>
+    </message>
 </context>
 <context>
     <name>HostSession</name>
@@ -306,6 +310,10 @@ Connect a VNC viewer to 127.0.0.1:%1 (e.g. vncviewer 127.0.0.1::%1).
     <message>
         <source>O banco de dados &quot;%1&quot; não existe. Com --server, informe o banco do servidor (--database ou --pg-database).</source>
         <translation>The database &quot;%1&quot; does not exist. With --server, give the server&apos;s database (--database or --pg-database).</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o certificado de autoridade &quot;%1&quot; (--ca-cert; um arquivo PEM).</source>
+        <translation>Could not read the authority certificate &quot;%1&quot; (--ca-cert; a PEM file).</translation>
     </message>
 </context>
 <context>

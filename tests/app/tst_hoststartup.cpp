@@ -46,6 +46,10 @@ private slots:
         QTest::newRow("shared server without a database to read")
             << QStringList{"--server", "http://127.0.0.1:1", "--database", "/nao/existe.db"}
             << QStringLiteral("pkg-host: O banco de dados \"/nao/existe.db\" não existe");
+        QTest::newRow("authority certificate that cannot be read")
+            << QStringList{"--server", "https://127.0.0.1:1", "--database", "@NOT_A_DATABASE@", "--ca-cert",
+                           "/nao/existe/ca.pem"}
+            << QStringLiteral("pkg-host: Não foi possível ler o certificado de autoridade \"/nao/existe/ca.pem\"");
         // The program's own text and the host library's, from their translations.
         QTest::newRow("English: database in a folder that cannot be made")
             << QStringList{"--lang", "en", "--database", "/proc/nao-existe/banco.db"}

@@ -5,6 +5,7 @@
 #include "apiclient.h"
 #include "appserverprocess.h"
 #include "projectversion.h"
+#include "testcertificate.h"
 #include "testdatabase.h"
 
 #include <QFile>
@@ -41,24 +42,6 @@ class TestAppServerOptions : public QObject {
     static QString line(const QString &file, int number)
     {
         return QStringLiteral("(arquivo de configuração %1, linha %2)").arg(file).arg(number);
-    }
-
-    // A self-signed certificate for 127.0.0.1 and its key, in PEM.
-    bool makeCertificate(QString *error) const
-    {
-        QProcess openssl;
-        openssl.setProcessChannelMode(QProcess::MergedChannels);
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), path(QStringLiteral("chave.pem")),
-                       QStringLiteral("-out"), path(QStringLiteral("certificado.pem")), QStringLiteral("-days"),
-                       QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
-        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
-            *error = QStringLiteral("openssl falhou: %1").arg(QString::fromLocal8Bit(openssl.readAll()));
-            return false;
-        }
-        return true;
     }
 
 private slots:
@@ -245,7 +228,7 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
             QFAIL("openssl não está instalado (scripts/install-deps.sh o instala)");
         QString error;
-        QVERIFY2(makeCertificate(&error), qPrintable(error));
+        QVERIFY2(makeTestCertificate(m_dir.path(), &error), qPrintable(error));
         std::unique_ptr<TestDatabase> db = TestDatabase::sqlite(m_dir.path(), QStringLiteral("tls"));
         QVERIFY2(db->addUser(QStringLiteral("ana"), QStringLiteral("senha-tls"), &error), qPrintable(error));
         AppServerProcess server;
