@@ -68,9 +68,8 @@ int serve(const ServerOptions &options)
     warnPlainHttp(options, port);
     if (options.metrics) {
         const quint16 metricsPort = front.listenMetricsOn(options.metricsAddress, options.metricsPort);
-        ServerOptions metrics = options;
-        metrics.address = options.metricsAddress;
-        print(stderr, QStringLiteral("pkg-appserver: métricas em %1/metrics\n").arg(metrics.url(metricsPort)));
+        print(stderr, QStringLiteral("pkg-appserver: métricas em %1/metrics\n")
+                          .arg(options.urlOf(options.metricsAddress, metricsPort)));
     }
     ShutdownSignal shutdown;
     QObject::connect(&shutdown, &ShutdownSignal::requested, &shutdown, [&front] {

@@ -320,12 +320,11 @@ void parseTls(const QCommandLineParser &parser, const Options &o, ServerOptions 
 
 } // namespace
 
-QString ServerOptions::url(quint16 boundPort) const
+QString ServerOptions::urlOf(const QHostAddress &host, quint16 boundPort) const
 {
-    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QStringLiteral("[%1]").arg(address.toString())
-                             : address.toString();
-    return QStringLiteral("%1://%2:%3").arg(usesTls() ? QStringLiteral("https") : QStringLiteral("http"), host)
+    const QString name = host.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(host.toString())
+                                                                          : host.toString();
+    return QStringLiteral("%1://%2:%3").arg(usesTls() ? QStringLiteral("https") : QStringLiteral("http"), name)
         .arg(boundPort);
 }
 

@@ -29,7 +29,9 @@ struct ServerOptions {
 
     bool usesTls() const { return !tlsCertificate.isEmpty(); }
     // "http(s)://address:port"
-    QString url(quint16 boundPort) const;
+    QString url(quint16 boundPort) const { return urlOf(address, boundPort); }
+    // The same for another address of the server (the metrics').
+    QString urlOf(const QHostAddress &host, quint16 boundPort) const;
 };
 
 // Parses the arguments (the program name first). Throws ServerError with a Portuguese
