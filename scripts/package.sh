@@ -132,6 +132,7 @@ install -D -m 644 packaging/pkg-appserver.service "$server/lib/systemd/system/pk
 install -D -m 644 packaging/appserver.conf "$server/etc/pkg-cmp04702/appserver.conf"
 docs "$server" pkg-cmp04702-server docs/server.md
 install -D -m 644 packaging/appserver.conf "$server/usr/share/doc/pkg-cmp04702-server/examples/appserver.conf"
+install -m 644 packaging/nginx-pkg-appserver.conf "$server/usr/share/doc/pkg-cmp04702-server/examples/"
 install -d "$server/DEBIAN"
 install -m 755 packaging/server/postinst packaging/server/prerm packaging/server/postrm "$server/DEBIAN/"
 echo /etc/pkg-cmp04702/appserver.conf >"$server/DEBIAN/conffiles"
