@@ -86,6 +86,8 @@ check_server_english "$scratch/stage"
 check_service() {
   local unit=/lib/systemd/system/pkg-appserver.service log="$scratch/servico.log" command user port pid
   systemd-analyze verify "$unit"
+  # Where systemd runs, the package has started the service: it gives the port back.
+  [ ! -d /run/systemd/system ] || systemctl stop pkg-appserver.service
   command=$(sed -n 's/^ExecStart=//p' "$unit")
   user=$(sed -n 's/^User=//p' "$unit")
   # shellcheck disable=SC2086 # the unit's command line, split as systemd splits it
