@@ -77,10 +77,6 @@
         <translation>the server closed the connection before answering</translation>
     </message>
     <message>
-        <source>a conexão segura (TLS) falhou</source>
-        <translation>the secure connection (TLS) failed</translation>
-    </message>
-    <message>
         <source>falha de comunicação</source>
         <translation>communication failure</translation>
     </message>
@@ -119,6 +115,10 @@
     <message>
         <source>O servidor de aplicação respondeu com o erro HTTP %1.</source>
         <translation>The application server answered with HTTP error %1.</translation>
+    </message>
+    <message>
+        <source>a conexão segura (TLS) falhou; se o certificado do servidor é de uma autoridade da empresa, instale-a no sistema ou informe-a com --ca-cert</source>
+        <translation>the secure connection (TLS) failed; if the server&apos;s certificate is from a company authority, install it in the system or give it with --ca-cert</translation>
     </message>
 </context>
 <context>
@@ -230,6 +230,10 @@
     <message>
         <source>Campo %1 não encontrado no resultado da consulta.</source>
         <translation>Field %1 not found in the query result.</translation>
+    </message>
+    <message>
+        <source>O banco de dados não pode ser acessado; tente de novo em instantes.</source>
+        <translation>The database cannot be reached; try again in a moment.</translation>
     </message>
 </context>
 <context>

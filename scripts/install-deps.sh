@@ -11,6 +11,7 @@ PACKAGES=(
   libboost-dev libssl-dev libargon2-dev postgresql openssl
   clang libclang-rt-14-dev llvm curl
   qt6-translations-l10n
+  libsystemd-dev lintian nginx
 )
 
 missing=()

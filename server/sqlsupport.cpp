@@ -1,5 +1,6 @@
 #include "sqlsupport.h"
 
+#include "connectionloss.h"
 #include "servererror.h"
 
 #include <QSqlDriver>
@@ -139,8 +140,7 @@ bool connectionLost(const QSqlDatabase &db)
         return false;
     // The server's own refusal carries its SQLSTATE; a connection that is gone gives
     // none, or one of the connection classes.
-    const QString code = probe.lastError().nativeErrorCode();
-    return code.isEmpty() || code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P0"));
+    return contracts::isConnectionLossCode(probe.lastError().nativeErrorCode());
 }
 
 QString readOnlySummary()

@@ -20,6 +20,12 @@ const QCommandLineOption kHelp(QStringList{QStringLiteral("h"), QStringLiteral("
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Mostra esta ajuda.")));
 const QCommandLineOption kHelpAll(QStringLiteral("help-all"),
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Mostra esta ajuda e as opções gerais do Qt.")));
+const QCommandLineOption kCaCert(QStringLiteral("ca-cert"),
+    QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Certificado (PEM) da autoridade que assina o do servidor, além "
+                                                    "das do sistema.")),
+    QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "arquivo")));
+const QCommandLineOption kVersion(QStringLiteral("version"),
+    QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Mostra a versão e sai.")));
 const QCommandLineOption kDatabase(QStringLiteral("database"),
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "Banco SQLite (criado com dados de exemplo se não existir).")),
     QStringLiteral(QT_TRANSLATE_NOOP("HostOptions", "arquivo")));
@@ -115,7 +121,7 @@ void addOptions(QCommandLineParser &parser)
     parser.setApplicationDescription(Texts::tr("Sistema de compras: Cadastramento Automático de Fornecedor que Atende."));
     for (const QCommandLineOption &option : {kHelp, kHelpAll, kDatabase, kBranch, kLanguage, kModule, kCheckModule, kServer, kUser,
                                              kServerTimeout, kPgHost, kPgPort, kPgDatabase, kPgUser, kPgPasswordFile,
-                                             kVncPort})
+                                             kVncPort, kVersion, kCaCert})
         parser.addOption(translated(option));
 }
 
@@ -133,6 +139,7 @@ HostOptions HostOptions::parse(const QStringList &arguments, const QString &data
         return o;
     }
     o.showHelp = parser.isSet(kHelp) || parser.isSet(kHelpAll);
+    o.showVersion = parser.isSet(kVersion);
     o.databasePath = parser.isSet(kDatabase) ? parser.value(kDatabase)
                                              : QDir(dataDir).filePath(QStringLiteral("fornatende.db"));
     o.modulePath = parser.value(kModule);
@@ -140,6 +147,7 @@ HostOptions HostOptions::parse(const QStringList &arguments, const QString &data
     o.branch = parser.value(kBranch).trimmed();
     o.serverUrl = QUrl(parser.value(kServer), QUrl::StrictMode);
     o.user = parser.value(kUser);
+    o.caCertificate = parser.value(kCaCert);
     o.postgres.database = parser.value(kPgDatabase);
     o.postgres.user = parser.value(kPgUser);
     o.postgres.passwordFile = parser.value(kPgPasswordFile);
@@ -153,6 +161,13 @@ HostOptions HostOptions::parse(const QStringList &arguments, const QString &data
         o.error = Texts::tr("Porta do PostgreSQL inválida: %1").arg(parser.value(kPgPort));
     if (!readNumber(parser, kVncPort, 1, 65535, o.vncPort))
         o.error = Texts::tr("Porta VNC inválida: %1").arg(parser.value(kVncPort));
+    // The PostgreSQL options name the shared server's database; without a shared server
+    // they would be ignored and an SQLite file made instead.
+    for (const QCommandLineOption &postgres : {kPgHost, kPgPort, kPgDatabase, kPgUser, kPgPasswordFile})
+        if (parser.isSet(postgres) && !parser.isSet(kServer) && o.error.isEmpty())
+            o.error = Texts::tr("A opção --%1 vale só com --server (o banco PostgreSQL de um servidor de aplicação "
+                                "compartilhado); sem --server o programa usa um banco SQLite (--database).")
+                          .arg(postgres.names().constFirst());
     return o;
 }
 

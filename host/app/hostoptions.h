@@ -11,6 +11,7 @@ struct HostOptions {
     QString databasePath;     // SQLite file; created with sample data when new
     // A shared application server (empty: the server runs in process).
     QUrl serverUrl;
+    QString caCertificate;    // --ca-cert: an authority trusted for the server's certificate
     QString user;             // pre-filled in the login dialog
     int serverTimeoutSeconds = 600;
     PostgresOptions postgres; // the read connection, with a shared server
@@ -20,6 +21,7 @@ struct HostOptions {
     bool checkModule = false; // load the module, check its exports and exit
     int vncPort = 5900;       // used only when there is no display
     bool showHelp = false;
+    bool showVersion = false; // --version: print the project's version and exit
     QString error;            // non-empty when the command line is wrong
 
     // Default database: fornatende.db in dataDir (the user's data folder).

@@ -12,6 +12,7 @@
 #include "localappserver.h"
 #include "modulecheck.h"
 #include "modulelocation.h"
+#include "projectversion.h"
 #include "runtime/moduleloader.h"
 #include "runtime/quorvel.h"
 
@@ -102,6 +103,7 @@ Session openSession(const HostOptions &options)
     remote.timeoutSeconds = options.serverTimeoutSeconds;
     remote.sqliteFile = options.databasePath;
     remote.postgres = options.postgres;
+    remote.caCertificate = options.caCertificate;
     session.remote = std::make_unique<RemoteSession>(remote);
     return session;
 }
@@ -127,6 +129,10 @@ int main(int argc, char **argv)
     const HostOptions options = HostOptions::parse(argumentList(argc, argv), dataDir);
     if (!options.language.isEmpty())
         QLocale::setDefault(QLocale(options.language));
+    if (options.error.isEmpty() && options.showVersion) {
+        std::printf("pkg-host %s\n", PKG_PROJECT_VERSION);
+        return 0;
+    }
     if (!options.error.isEmpty() || options.showHelp) {
         QCoreApplication app(argc, argv);
         const HostTranslations translations(QCoreApplication::applicationDirPath());

@@ -209,6 +209,18 @@ Connect a VNC viewer to 127.0.0.1:%1 (e.g. vncviewer 127.0.0.1::%1).
         <source>Mostra esta ajuda e as opções gerais do Qt.</source>
         <translation>Displays this help and the general Qt options.</translation>
     </message>
+    <message>
+        <source>Mostra a versão e sai.</source>
+        <translation>Displays the version and exits.</translation>
+    </message>
+    <message>
+        <source>A opção --%1 vale só com --server (o banco PostgreSQL de um servidor de aplicação compartilhado); sem --server o programa usa um banco SQLite (--database).</source>
+        <translation>The option --%1 applies only with --server (the PostgreSQL database of a shared application server); without --server the program uses an SQLite database (--database).</translation>
+    </message>
+    <message>
+        <source>Certificado (PEM) da autoridade que assina o do servidor, além das do sistema.</source>
+        <translation>The certificate (PEM) of the authority that signs the server's, besides the system's.</translation>
+    </message>
 </context>
 <context>
     <name>HostSession</name>
@@ -306,6 +318,10 @@ Connect a VNC viewer to 127.0.0.1:%1 (e.g. vncviewer 127.0.0.1::%1).
     <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o certificado de autoridade &quot;%1&quot; (--ca-cert; um arquivo PEM).</source>
+        <translation>Could not read the authority certificate &quot;%1&quot; (--ca-cert; a PEM file).</translation>
     </message>
 </context>
 <context>

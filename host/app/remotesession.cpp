@@ -32,6 +32,15 @@ RemoteSession::RemoteSession(const Options &options)
     m_server = std::make_unique<HttpAppServer>(options.server, TfrmLogin::Prompt(options.server.toDisplayString()));
     m_server->SetUser(options.user);
     m_server->SetTimeout(options.timeoutSeconds * 1000);
+    if (!options.caCertificate.isEmpty()) {
+        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(options.caCertificate, QSsl::Pem);
+        if (authorities.isEmpty())
+            throw EHostError(QCoreApplication::translate("RemoteSession",
+                                                         "Não foi possível ler o certificado de autoridade \"%1\" "
+                                                         "(--ca-cert; um arquivo PEM).")
+                                 .arg(options.caCertificate));
+        m_server->AddCaCertificates(authorities);
+    }
 }
 
 RemoteSession::~RemoteSession()

@@ -19,6 +19,7 @@ public:
         int timeoutSeconds = 600;      // time limit of each request
         QString sqliteFile;            // read connection when postgres is not set
         PostgresOptions postgres;
+        QString caCertificate;         // PEM file of an authority trusted for the server
     };
 
     // Opens the read connection. Throws EHostError with a Portuguese message.

@@ -1,6 +1,8 @@
 #include "tadoibquery.h"
 
+#include "connectionloss.h"
 #include "runtime/errors.h"
+#include "runtime/systemtext.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -80,6 +82,23 @@ PositionalSql toPositional(const QString &sql)
     throw EDatabaseError(TADOIBQuery::tr("Erro no banco de dados: %1").arg(error.text().trimmed()));
 }
 
+// Whether the failure is the loss of a PostgreSQL connection (the server restarted).
+bool connectionLost(const QSqlDatabase &db, const QSqlError &error)
+{
+    return db.driverName() == QLatin1String("QPSQL")
+        && (error.type() == QSqlError::ConnectionError || contracts::isConnectionLossCode(error.nativeErrorCode()));
+}
+
+// Prepares and runs the query with the parameters' values in their order.
+bool run(QSqlQuery &query, const QString &text, const QVariantList &values)
+{
+    if (!query.prepare(text))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
 } // namespace
 
 TADOIBQuery::TADOIBQuery(QObject *parent)
@@ -134,18 +153,34 @@ void TADOIBQuery::DoOpen()
     if (sql.trimmed().isEmpty())
         throw EDatabaseError(tr("A consulta não tem texto SQL."));
     const PositionalSql positional = toPositional(sql);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(positional.text))
-        throwSqlError(query.lastError());
+    QVariantList values;
     for (const QString &name : positional.names) {
         // An empty text is a text, not null (a null QString would bind NULL).
         const QVariant value = m_params.value(name).Value;
         const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
-        query.addBindValue(nullText ? QVariant(QStringLiteral("")) : value);
+        values.append(nullText ? QVariant(QStringLiteral("")) : value);
     }
-    if (!query.exec())
-        throwSqlError(query.lastError());
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query, positional.text, values)) {
+        if (!connectionLost(db, query.lastError()))
+            throwSqlError(query.lastError());
+        // The database restarted since the last read: the connection is opened again, once.
+        query = QSqlQuery();
+        db.close();
+        QSqlError error;
+        if (db.open()) {
+            query = QSqlQuery(db);
+            query.setForwardOnly(true);
+            if (!run(query, positional.text, values))
+                error = query.lastError();
+        } else {
+            error = db.lastError();
+        }
+        if (error.isValid())
+            throw EDatabaseError(SystemText::WithDetail(
+                tr("O banco de dados não pode ser acessado; tente de novo em instantes."), error.text().trimmed()));
+    }
     if (!query.isSelect())
         throw EDatabaseError(tr("A consulta não devolveu registros."));
 

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QTimer>
 
 namespace {
@@ -41,7 +42,8 @@ QString NetworkFailure(const QNetworkReply *reply, const QUrl &server)
         what = HttpAppServer::tr("o servidor fechou a conexão antes de responder");
         break;
     case QNetworkReply::SslHandshakeFailedError:
-        what = HttpAppServer::tr("a conexão segura (TLS) falhou");
+        what = HttpAppServer::tr("a conexão segura (TLS) falhou; se o certificado do servidor é de uma autoridade "
+                                 "da empresa, instale-a no sistema ou informe-a com --ca-cert");
         break;
     default:
         what = HttpAppServer::tr("falha de comunicação");
@@ -73,7 +75,7 @@ QString HttpAppServer::LogIn(const QString &problem)
         m_user = credentials.user;
         const Answer answer = Post(LoginPath, contracts::http::encodeLogin({credentials.user, credentials.password}),
                                    false);
-        if (answer.status == 401) {
+        if (answer.status == 401 || answer.tlsFailed) {
             reason = FailureOf(answer);
             continue;
         }
@@ -165,6 +167,11 @@ HttpAppServer::Answer HttpAppServer::Post(const QString &path, const QByteArray 
     request.setRawHeader("Accept-Language", AcceptLanguage());
     if (withToken)
         request.setRawHeader("Authorization", "Bearer " + m_token);
+    if (!m_caCertificates.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_caCertificates);
+        request.setSslConfiguration(tls);
+    }
     return Wait(m_network.post(request, body));
 }
 
@@ -195,6 +202,7 @@ HttpAppServer::Answer HttpAppServer::Wait(QNetworkReply *reply)
                              .arg((m_timeoutMs + 999) / 1000);
     } else if (answer.status == 0) {
         answer.failure = NetworkFailure(reply, m_baseUrl);
+        answer.tlsFailed = reply->error() == QNetworkReply::SslHandshakeFailedError;
     }
     reply->deleteLater();
     return answer;

@@ -14,7 +14,9 @@
 #include "hostlib_export.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QNetworkAccessManager>
+#include <QSslCertificate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -52,9 +54,13 @@ public:
     // "supervisor"; empty before a login) and its branch scope (empty: every branch).
     QString Role() const { return m_role; }
     QStringList Branches() const { return m_branches; }
+    // Authorities trusted for the server's certificate besides the system's (a company's
+    // private CA).
+    void AddCaCertificates(const QList<QSslCertificate> &certificates) { m_caCertificates += certificates; }
 
     // Logs in, asking for credentials until the server accepts them or the user gives
-    // up. Empty on success, else the reason.
+    // up; a refused password or a failed TLS handshake asks again with the reason. Empty
+    // on success, else the reason.
     QString LogIn(const QString &problem = QString());
     // Whether the last login, or the call that asked for one, ended because the user
     // gave up (Esc or Cancelar in the dialog): the user's own choice, not a fault.
@@ -71,6 +77,7 @@ private:
         int status = 0;          // HTTP status; 0 when no answer arrived
         QByteArray body;
         QString failure;         // transport failure, in Portuguese
+        bool tlsFailed = false;  // the secure connection could not be made
     };
 
     Answer Post(const QString &path, const QByteArray &body, bool withToken);
@@ -87,4 +94,5 @@ private:
     QString m_role;
     QStringList m_branches;
     bool m_loginCancelled = false;
+    QList<QSslCertificate> m_caCertificates;
 };

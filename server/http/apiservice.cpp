@@ -4,6 +4,7 @@
 #include "bodyshape.h"
 #include "httpbody.h"
 #include "localappserver.h"
+#include "metrics.h"
 #include "servererror.h"
 
 #include <mutex>
@@ -146,6 +147,8 @@ ApiAnswer ApiService::call(const QString &method, const QString &token, const QB
         } else if (std::optional<QVariantList> args = callArguments(body)) {
             try {
                 const QVariant result = invokeInTurn(db, method, *rights, *args);
+                if (m_metrics)
+                    m_metrics->called(method, result);
                 answer = answerWith(200, contracts::http::encodeCallAnswer({result, *args}));
             } catch (const AccessDenied &denied) {
                 answer = errorAnswer(403, denied.message());

@@ -12,6 +12,8 @@
 
 namespace appserver::http {
 
+class Metrics;
+
 struct ApiAnswer {
     int status = 200;
     QByteArray body;
@@ -39,12 +41,16 @@ public:
     // GET /api/v1/health
     ApiAnswer health() const;
 
+    // Where each method that ran is counted (GET /metrics); none by default.
+    void setMetrics(Metrics *metrics) { m_metrics = metrics; }
+
 private:
     // Runs the method with the caller's rights; throws AccessDenied when they do not allow it.
     QVariant invokeInTurn(const QSqlDatabase &db, const QString &method, const AccessRights &rights,
                           QVariantList &args) const;
 
     ThreadConnections &m_connections;
+    Metrics *m_metrics = nullptr;
     // On SQLite the writing calls of this server wait here for one another, so that a
     // long registration makes the next one queue instead of running out the busy
     // timeout on the database's write lock. PostgreSQL's advisory lock queues them.

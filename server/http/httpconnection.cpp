@@ -139,6 +139,7 @@ private:
         m_body.clear();
         m_label.clear();
         m_acceptLanguage.clear();
+        m_accept.clear();
         m_timedOut = false;
         if (m_buffer.size() > 0) {   // the next request arrived with the previous one
             readHeader(true);
@@ -206,6 +207,7 @@ private:
         const Parser::value_type &request = m_parser->get();
         const HttpLimits &limits = m_host.limits();
         m_acceptLanguage = fieldValue(request, "Accept-Language");
+        m_accept = fieldValue(request, "Accept");
         const beast::string_view target = request.target();
         const QByteArray encodedTarget(target.data(), int(target.size()));
         m_label = QString::fromLatin1(QByteArray(request.method_string().data(), int(request.method_string().size())))
@@ -282,6 +284,7 @@ private:
         handled.path = QUrl::fromEncoded(QByteArray(target.data(), int(target.size()))).path();
         handled.authorization = fieldValue(request, "Authorization");
         handled.acceptLanguage = m_acceptLanguage;
+        handled.accept = m_accept;
         handled.body = m_body;
         handled.client = m_client;
         m_host.handle(handled, [self = this->shared_from_this()](HttpReply reply) { self->send(std::move(reply), false); });
@@ -304,7 +307,8 @@ private:
         m_response.version(m_parser && m_parser->is_header_done() ? m_parser->get().version() : 11);
         m_response.result(unsigned(reply.answer.status));
         if (!reply.answer.body.isEmpty())
-            m_response.set(bhttp::field::content_type, contracts::http::MediaType);
+            m_response.set(bhttp::field::content_type,
+                           reply.mediaType.isEmpty() ? contracts::http::MediaType : reply.mediaType.constData());
         m_response.set(bhttp::field::content_language, reply.language.toStdString());
         m_response.set(bhttp::field::vary, "Accept-Language");
         if (reply.answer.retryAfterSeconds > 0)
@@ -316,7 +320,7 @@ private:
         m_response.prepare_payload();
         m_phase = Phase::Writing;
         arm(m_stopping ? kStoppingWriteSeconds : kWriteSeconds);
-        m_host.answered(reply.answer, m_label.isEmpty() ? QStringLiteral("?") : m_label,
+        m_host.answered(reply.answer, m_client, m_label.isEmpty() ? QStringLiteral("?") : m_label,
                         m_clock.isValid() ? m_clock.elapsed() : 0);
         bhttp::async_write(m_stream, m_response,
                            [self = this->shared_from_this(), keepAlive, closeAfter](error_code ec, std::size_t) {
@@ -390,6 +394,7 @@ private:
     QString m_client;
     QString m_label;
     QByteArray m_acceptLanguage;
+    QByteArray m_accept;
     QElapsedTimer m_clock;
     Phase m_phase = Phase::Idle;
     bool m_timedOut = false;

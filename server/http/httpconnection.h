@@ -22,6 +22,7 @@ struct HttpRequest {
     QString path;                // decoded, without the query
     QByteArray authorization;
     QByteArray acceptLanguage;
+    QByteArray accept;           // the Accept header
     QByteArray body;
     QString client;              // the peer's address
 };
@@ -30,6 +31,7 @@ struct HttpRequest {
 struct HttpReply {
     ApiAnswer answer;
     QByteArray language;
+    QByteArray mediaType;        // empty: the protocol's (CBOR)
 };
 
 // What the connection refuses by itself, before any handler sees the request.
@@ -54,7 +56,8 @@ public:
     virtual bool reserveBodyMemory(qint64 bytes) = 0;
     virtual void releaseBodyMemory(qint64 bytes) = 0;
     // The request log: one line per answer written or refused.
-    virtual void answered(const ApiAnswer &answer, const QString &request, qint64 milliseconds) = 0;
+    virtual void answered(const ApiAnswer &answer, const QString &client, const QString &request,
+                          qint64 milliseconds) = 0;
     virtual void handshakeFailed(const QString &client, const QString &reason) = 0;
     virtual void closed(const void *connection, const QString &client) = 0;
 };

@@ -3,11 +3,14 @@
 #include "apiservice.h"
 #include "callerlanguage.h"
 #include "httpconnection.h"
+#include "jsonanswer.h"
+#include "metrics.h"
+#include "metricsendpoint.h"
+#include "requestlog.h"
 #include "servererror.h"
 #include "threadconnections.h"
 #include "tlscontext.h"
 
-#include <QDateTime>
 #include <QThreadPool>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -15,7 +18,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <cstdio>
 #include <map>
 #include <thread>
 #include <unordered_map>
@@ -58,27 +60,15 @@ ApiAnswer wrongVerb(const QString &expected)
     return errorAnswer(405, ServerTexts::tr("Este recurso aceita somente %1.").arg(expected));
 }
 
-void writeLine(const QString &line)
+// The request's HTTP verb for the metrics: one of the usual ones, else "other", so that
+// a client cannot make up labels.
+QString verbLabel(const QString &request)
 {
-    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-}
-
-QString now()
-{
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-}
-
-// "<time> <user> <request> <status> <n> ms", and for a failure of the server its cause.
-void writeLogLine(const ApiAnswer &answer, const QString &request, qint64 milliseconds)
-{
-    QString line = QStringLiteral("%1 %2 %3 %4 %5 ms")
-                       .arg(now(), answer.user.isEmpty() ? QStringLiteral("-") : answer.user, request)
-                       .arg(answer.status)
-                       .arg(milliseconds);
-    if (answer.status >= 400 && !answer.cause.isEmpty())
-        line += QStringLiteral(" causa: ") + QString(answer.cause).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    writeLine(line);
+    static const QStringList known{QStringLiteral("GET"), QStringLiteral("POST"), QStringLiteral("HEAD"),
+                                   QStringLiteral("PUT"), QStringLiteral("DELETE"), QStringLiteral("OPTIONS"),
+                                   QStringLiteral("PATCH")};
+    const QString verb = request.section(QLatin1Char(' '), 0, 0);
+    return known.contains(verb) ? verb : QStringLiteral("other");
 }
 
 asio::ip::address toAsio(const QHostAddress &address)
@@ -99,6 +89,7 @@ public:
         m_calls.setExpiryTimeout(-1);   // a worker keeps its thread, and so its connection
         m_passwords.setMaxThreadCount(qMax(1, settings.passwordWorkers));
         m_passwords.setExpiryTimeout(-1);
+        m_service.setMetrics(&m_metrics);
     }
 
     ~Impl() override
@@ -115,6 +106,19 @@ public:
     {
         if (tls)
             m_tls = makeServerTlsContext(tls->certificate, tls->key);
+        m_acceptors.push_back(bind(address, port));
+        return m_acceptors.back()->local_endpoint().port();
+    }
+
+    // The metrics address, over TLS when the API has it (listen() first).
+    quint16 listenMetrics(const QHostAddress &address, quint16 port)
+    {
+        m_metricsAcceptor = bind(address, port);
+        return m_metricsAcceptor->local_endpoint().port();
+    }
+
+    std::unique_ptr<tcp::acceptor> bind(const QHostAddress &address, quint16 port)
+    {
         const asio::ip::address bound = toAsio(address);
         auto acceptor = std::make_unique<tcp::acceptor>(m_io);
         const tcp::endpoint endpoint(bound, port);
@@ -134,15 +138,15 @@ public:
         if (ec)
             throw ServerError(QStringLiteral("Não foi possível escutar em %1, porta %2: %3.")
                                   .arg(address.toString()).arg(port).arg(QString::fromStdString(ec.message())));
-        const quint16 listening = acceptor->local_endpoint().port();
-        m_acceptors.push_back(std::move(acceptor));
-        return listening;
+        return acceptor;
     }
 
     void start()
     {
         for (auto &acceptor : m_acceptors)
             accept(*acceptor);
+        if (m_metricsAcceptor)
+            acceptScrapes();
         m_thread = std::thread([this] { m_io.run(); });
     }
 
@@ -154,6 +158,8 @@ public:
             error_code ignored;
             for (auto &acceptor : m_acceptors)
                 acceptor->close(ignored);
+            if (m_metricsAcceptor)
+                m_metricsAcceptor->close(ignored);
             // stop() may close a connection, which removes it from the map.
             std::vector<std::shared_ptr<Connection>> open;
             for (auto &entry : m_open)
@@ -172,14 +178,18 @@ public:
     {
         const QString language = CallerLanguage::fromAcceptLanguage(request.acceptLanguage, m_settings.languages);
         const CallerLanguage::Scope scope(language);
+        if (request.path == kApiPrefix + QStringLiteral("health") && prefersJson(request.accept))
+            done = [json = std::move(done)](HttpReply reply) { json(asJson(std::move(reply))); };
         Routed routed = route(request);
         if (ApiAnswer *answer = std::get_if<ApiAnswer>(&routed)) {
-            done(HttpReply{*answer, languageTag(language)});
+            done(HttpReply{*answer, languageTag(language), QByteArray()});
             return;
         }
         Work &work = std::get<Work>(routed);
         QThreadPool &pool = work.passwords ? m_passwords : m_calls;
+        m_metrics.queued();
         pool.start([this, language, run = std::move(work.run), done = std::move(done)] {
+            m_metrics.dequeued();
             const CallerLanguage::Scope workerScope(language);
             ApiAnswer answer = run();
             asio::post(m_io, [this, answer = std::move(answer), language, done] { deliver(answer, language, done); });
@@ -190,7 +200,7 @@ public:
     {
         const QString language = CallerLanguage::fromAcceptLanguage(acceptLanguage, m_settings.languages);
         const CallerLanguage::Scope scope(language);
-        return HttpReply{refusalAnswer(refusal), languageTag(language)};
+        return HttpReply{refusalAnswer(refusal), languageTag(language), QByteArray()};
     }
 
     bool reserveBodyMemory(qint64 bytes) override
@@ -203,14 +213,16 @@ public:
 
     void releaseBodyMemory(qint64 bytes) override { m_bodyMemory -= bytes; }
 
-    void answered(const ApiAnswer &answer, const QString &request, qint64 milliseconds) override
+    void answered(const ApiAnswer &answer, const QString &client, const QString &request,
+                  qint64 milliseconds) override
     {
-        writeLogLine(answer, request, milliseconds);
+        writeRequestLine(m_settings.logFormat, answer, client, request, milliseconds);
+        m_metrics.answered(verbLabel(request), answer, milliseconds);
     }
 
     void handshakeFailed(const QString &client, const QString &reason) override
     {
-        writeLine(QStringLiteral("%1 - TLS recusado de %2: %3").arg(now(), client, reason));
+        writeTlsRefusedLine(m_settings.logFormat, client, reason);
     }
 
     void closed(const void *connection, const QString &client) override
@@ -308,7 +320,7 @@ private:
     // The answer of a worker, on the I/O thread; a refused login waits its delay first.
     void deliver(const ApiAnswer &answer, const QString &language, const std::function<void(HttpReply)> &done)
     {
-        HttpReply reply{answer, languageTag(language)};
+        HttpReply reply{answer, languageTag(language), QByteArray()};
         if (!answer.failedLogin) {
             done(reply);
             return;
@@ -328,6 +340,21 @@ private:
             }
             admit(std::move(socket));
             accept(acceptor);
+        });
+    }
+
+    // The metrics address: every connection is served (it is on loopback, or over TLS).
+    void acceptScrapes()
+    {
+        m_metricsAcceptor->async_accept([this](error_code ec, tcp::socket socket) {
+            if (!m_metricsAcceptor->is_open())
+                return;
+            if (!ec) {
+                const QString client = QString::fromStdString(socket.remote_endpoint(ec).address().to_string());
+                if (!ec)
+                    startConnection(std::move(socket), m_tls.get(), m_metricsEndpoint, client);
+            }
+            acceptScrapes();
         });
     }
 
@@ -376,6 +403,8 @@ private:
     FrontSettings m_settings;
     ThreadConnections m_connections;
     ApiService m_service;
+    Metrics m_metrics;
+    MetricsEndpoint m_metricsEndpoint{m_metrics, [this] { return int(m_open.size()); }};
     // Only touched on the I/O thread.
     std::unordered_map<const void *, std::weak_ptr<Connection>> m_open;
     std::map<QString, int> m_perClient;
@@ -388,6 +417,7 @@ private:
     // during a shutdown is all there may be).
     asio::executor_work_guard<asio::io_context::executor_type> m_keepRunning = asio::make_work_guard(m_io);
     std::vector<std::unique_ptr<tcp::acceptor>> m_acceptors;
+    std::unique_ptr<tcp::acceptor> m_metricsAcceptor;
     QThreadPool m_calls;
     QThreadPool m_passwords;
     std::thread m_thread;
@@ -403,6 +433,11 @@ HttpFront::~HttpFront() = default;
 quint16 HttpFront::listenOn(const QHostAddress &address, quint16 port, const TlsFiles *tls)
 {
     return d->listen(address, port, tls);
+}
+
+quint16 HttpFront::listenMetricsOn(const QHostAddress &address, quint16 port)
+{
+    return d->listenMetrics(address, port);
 }
 
 void HttpFront::start()

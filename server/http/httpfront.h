@@ -16,6 +16,7 @@
 
 #include "databaseconfig.h"
 #include "httplimits.h"
+#include "requestlog.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -32,6 +33,7 @@ struct FrontSettings {
     int failedLoginDelayMs = 1000;               // a refused login is answered this late
     QStringList languages;                       // besides Portuguese, for Accept-Language
     HttpLimits limits;
+    LogFormat logFormat = LogFormat::Text;
 };
 
 struct TlsFiles {
@@ -50,6 +52,11 @@ public:
     // Throws ServerError saying why it cannot (port in use, no such address, a
     // certificate and key that do not match). Call before start().
     quint16 listenOn(const QHostAddress &address, quint16 port, const TlsFiles *tls);
+
+    // Serves GET /metrics (metrics.h) on a second address, over TLS when listenOn had the
+    // files. The port listened on; throws ServerError as listenOn does. Call after
+    // listenOn and before start().
+    quint16 listenMetricsOn(const QHostAddress &address, quint16 port);
 
     // Starts the I/O thread.
     void start();

@@ -4,10 +4,13 @@
 #include "callerlanguage.h"
 #include "databaseconfig.h"
 #include "httpfront.h"
+#include "projectversion.h"
 #include "servererror.h"
 #include "serveroptions.h"
+#include "servertranslations.h"
+#include "servicenotify.h"
 #include "shutdownsignal.h"
-#include "translationsfolder.h"
+#include "sqlitebackup.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -55,7 +58,7 @@ int serve(const ServerOptions &options)
 {
     // The callers' messages in the language each asks for, from the files found.
     CallerTranslator translator({QStringLiteral("appserver"), QStringLiteral("contracts")},
-                                contracts::translationsFolder(QCoreApplication::applicationDirPath()));
+                                serverTranslationsFolder(QCoreApplication::applicationDirPath()));
     QCoreApplication::installTranslator(&translator);
     FrontSettings settings = options.front;
     settings.languages = translator.languages();
@@ -63,8 +66,14 @@ int serve(const ServerOptions &options)
     const TlsFiles tls{options.tlsCertificate, options.tlsKey};
     const quint16 port = front.listenOn(options.address, options.port, options.usesTls() ? &tls : nullptr);
     warnPlainHttp(options, port);
+    if (options.metrics) {
+        const quint16 metricsPort = front.listenMetricsOn(options.metricsAddress, options.metricsPort);
+        print(stderr, QStringLiteral("pkg-appserver: métricas em %1/metrics\n")
+                          .arg(options.urlOf(options.metricsAddress, metricsPort)));
+    }
     ShutdownSignal shutdown;
     QObject::connect(&shutdown, &ShutdownSignal::requested, &shutdown, [&front] {
+        notifyServiceStopping();
         print(stderr, QStringLiteral("pkg-appserver: encerrando; não aceita novas conexões e termina as "
                                      "requisições em andamento.\n"));
         front.drain([] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
@@ -73,6 +82,7 @@ int serve(const ServerOptions &options)
     front.start();
     print(stdout, QStringLiteral("pkg-appserver escutando em %1 (%2)\n")
                       .arg(options.url(port), options.database.description()));
+    notifyServiceReady();
     return QCoreApplication::exec();
 }
 
@@ -86,6 +96,16 @@ int main(int argc, char *argv[])
         const ServerOptions options = parseServerOptions(QCoreApplication::arguments());
         if (options.helpRequested) {
             print(stdout, serverHelpText());
+            return 0;
+        }
+        if (options.versionRequested) {
+            print(stdout, QStringLiteral("pkg-appserver %1\n").arg(QStringLiteral(PKG_PROJECT_VERSION)));
+            return 0;
+        }
+        if (!options.backupFile.isEmpty()) {
+            backupSqlite(options.database.sqlitePath, options.backupFile, options.database.statementTimeoutMs);
+            print(stderr, QStringLiteral("pkg-appserver: cópia de %1 gravada em %2.\n")
+                              .arg(options.database.sqlitePath, options.backupFile));
             return 0;
         }
         if (options.masterData.requested())   // --import / --export

@@ -1,12 +1,14 @@
 #include "serveroptions.h"
 
 #include "accessrights.h"
-
+#include "configfile.h"
 #include "servererror.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QList>
 
 namespace appserver::http {
@@ -129,6 +131,20 @@ struct Options {
     QCommandLineOption encoding{QStringLiteral("encoding"),
         QStringLiteral("Com --import: codificação do arquivo, utf-8 (padrão) ou windows-1252."),
         QStringLiteral("codificação")};
+    QCommandLineOption config{QStringLiteral("config"),
+        QStringLiteral("Arquivo de configuração: as opções longas em linhas nome = valor (sem --; true ou false nas "
+                       "opções sem valor; comentários em linhas que começam com #). A linha de comando prevalece "
+                       "sobre o arquivo."), QStringLiteral("arquivo")};
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Mostra a versão e sai.")};
+    QCommandLineOption backup{QStringLiteral("backup"),
+        QStringLiteral("Grava uma cópia consistente do banco SQLite no arquivo e sai; o servidor pode estar "
+                       "atendendo. No PostgreSQL, use pg_dump."), QStringLiteral("arquivo")};
+    QCommandLineOption logFormat{QStringLiteral("log-format"),
+        QStringLiteral("Formato do log de requisições: text (padrão) ou json, um objeto JSON por linha."),
+        QStringLiteral("formato"), QStringLiteral("text")};
+    QCommandLineOption metricsListen{QStringLiteral("metrics-listen"),
+        QStringLiteral("Endereço e porta de GET /metrics, as métricas no formato do Prometheus (desligado por "
+                       "padrão; fora do loopback, só com TLS)."), QStringLiteral("endereço:porta")};
 
     QList<QCommandLineOption> all() const
     {
@@ -136,13 +152,82 @@ struct Options {
                 allowPlainHttp, addUser, role, branches, setUser, disableUser, enableUser, endSessions, removeUser,
                 listUsers, sampleData, workers, passwordWorkers, maxBody, maxBodyMemory, maxHeader,
                 maxHeaderLines, maxTarget, headerTimeout, bodyTimeout, idleTimeout, maxConnections,
-                maxConnectionsPerClient, dbTimeout, sessionHours, importKind, exportKind, dryRun, sync, encoding};
+                maxConnectionsPerClient, dbTimeout, sessionHours, importKind, exportKind, dryRun, sync, encoding,
+                config, version, metricsListen, backup, logFormat};
     }
 };
 
-ServerError optionError(const QString &message)
+// Where each option taken from the configuration file came from, by long name.
+QHash<QString, QString> s_fromConfigFile;
+
+// The message, with the line of the configuration file when the option's value came from it.
+ServerError optionError(const QString &message, const QString &option = {})
 {
-    return ServerError(message + QStringLiteral(" Veja pkg-appserver --help."));
+    const QString where = s_fromConfigFile.value(option);
+    return ServerError(message + (where.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(where))
+                       + QStringLiteral(" Veja pkg-appserver --help."));
+}
+
+// The options a configuration file may not hold: they ask for something else than a server
+// (a one-off command that exits).
+bool onlyOnCommandLine(const QString &name)
+{
+    static const QStringList commands{
+        QStringLiteral("help"),         QStringLiteral("version"),      QStringLiteral("config"),
+        QStringLiteral("backup"),       QStringLiteral("add-user"),     QStringLiteral("role"),
+        QStringLiteral("branches"),     QStringLiteral("set-user"),     QStringLiteral("disable-user"),
+        QStringLiteral("enable-user"),  QStringLiteral("end-sessions"), QStringLiteral("remove-user"),
+        QStringLiteral("list-users"),   QStringLiteral("import"),       QStringLiteral("export"),
+        QStringLiteral("dry-run"),      QStringLiteral("sync"),         QStringLiteral("encoding")};
+    return commands.contains(name);
+}
+
+// The entry as a command-line argument: --name=value, or --name for a switch set to true
+// (nothing when it is false).
+QStringList entryArguments(const ConfigEntry &entry, const QCommandLineOption &option, const QString &where)
+{
+    const QString name = QStringLiteral("--") + entry.name;
+    if (!option.valueName().isEmpty()) {
+        if (entry.value.isEmpty())
+            throw optionError(QStringLiteral("Falta o valor de %1 (%2).").arg(entry.name, where));
+        return {name + QLatin1Char('=') + entry.value};
+    }
+    if (entry.value == QLatin1String("true"))
+        return {name};
+    if (entry.value == QLatin1String("false"))
+        return {};
+    throw optionError(QStringLiteral("Valor inválido para %1: \"%2\" (use true ou false; %3).")
+                          .arg(entry.name, entry.value, where));
+}
+
+// The arguments with those of the file named by --config put before the command line's
+// own; an option given on the command line is not taken from the file. Without --config
+// (or when the command line is wrong, which the caller reports) the arguments as they are.
+QStringList withConfigFile(const QStringList &arguments, const Options &o)
+{
+    s_fromConfigFile.clear();
+    QCommandLineParser commandLine;
+    commandLine.addOptions(o.all());
+    if (!commandLine.parse(arguments) || !commandLine.isSet(o.config))
+        return arguments;
+    const QString path = commandLine.value(o.config);
+    QHash<QString, QCommandLineOption> byName;
+    for (const QCommandLineOption &option : o.all())
+        byName.insert(option.names().constLast(), option);
+    QStringList fromFile;
+    for (const ConfigEntry &entry : readConfigFile(path)) {
+        const QString where = configLocation(path, entry.line);
+        const auto option = byName.constFind(entry.name);
+        if (option == byName.constEnd())
+            throw optionError(QStringLiteral("Opção desconhecida \"%1\" (%2).").arg(entry.name, where));
+        if (onlyOnCommandLine(entry.name))
+            throw optionError(QStringLiteral("A opção \"%1\" vale só na linha de comando (%2).").arg(entry.name, where));
+        if (commandLine.isSet(*option))
+            continue;
+        fromFile += entryArguments(entry, *option, where);
+        s_fromConfigFile.insert(entry.name, where);
+    }
+    return arguments.mid(0, 1) + fromFile + arguments.mid(1);
 }
 
 qint64 wholeNumber(const QCommandLineParser &parser, const QCommandLineOption &option, qint64 min, qint64 max)
@@ -151,22 +236,59 @@ qint64 wholeNumber(const QCommandLineParser &parser, const QCommandLineOption &o
     const qint64 value = parser.value(option).toLongLong(&ok);
     if (!ok || value < min || value > max)
         throw optionError(QStringLiteral("Valor inválido para --%1: \"%2\" (informe um número inteiro de %3 a %4).")
-                              .arg(option.names().constLast(), parser.value(option)).arg(min).arg(max));
+                              .arg(option.names().constLast(), parser.value(option)).arg(min).arg(max),
+                          option.names().constLast());
     return value;
 }
 
-void parseListen(const QString &text, ServerOptions &options)
+// "address:port" (IPv6 in brackets) into the address and port; false when it is not one.
+bool parseAddress(const QString &text, QHostAddress &address, quint16 &port)
 {
     const int colon = text.lastIndexOf(QLatin1Char(':'));
     QString host = text.left(colon);
     if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
         host = host.mid(1, host.size() - 2);
     bool portOk = false;
-    const uint port = text.mid(colon + 1).toUInt(&portOk);
-    if (colon <= 0 || !portOk || port > 65535 || !options.address.setAddress(host))
+    const uint number = text.mid(colon + 1).toUInt(&portOk);
+    if (colon <= 0 || !portOk || number > 65535 || !address.setAddress(host))
+        return false;
+    port = quint16(number);
+    return true;
+}
+
+void parseListen(const QString &text, ServerOptions &options)
+{
+    if (!parseAddress(text, options.address, options.port))
         throw optionError(QStringLiteral("Valor inválido para --listen: \"%1\" (use endereço:porta, ex.: "
-                                         "127.0.0.1:7402).").arg(text));
-    options.port = quint16(port);
+                                         "127.0.0.1:7402).").arg(text), QStringLiteral("listen"));
+}
+
+void parseLogFormat(const QString &text, LogFormat &format)
+{
+    if (text == QLatin1String("text"))
+        format = LogFormat::Text;
+    else if (text == QLatin1String("json"))
+        format = LogFormat::Json;
+    else
+        throw optionError(QStringLiteral("Valor inválido para --log-format: \"%1\" (use text ou json).").arg(text),
+                          QStringLiteral("log-format"));
+}
+
+// --metrics-listen: off by default; off loopback only over TLS, as the counters tell
+// about the server's use.
+void parseMetricsListen(const QCommandLineParser &parser, const Options &o, ServerOptions &options)
+{
+    if (!parser.isSet(o.metricsListen))
+        return;
+    const QString text = parser.value(o.metricsListen);
+    if (!parseAddress(text, options.metricsAddress, options.metricsPort))
+        throw optionError(QStringLiteral("Valor inválido para --metrics-listen: \"%1\" (use endereço:porta, ex.: "
+                                         "127.0.0.1:9402).").arg(text), QStringLiteral("metrics-listen"));
+    if (!options.metricsAddress.isLoopback() && !options.usesTls())
+        throw optionError(QStringLiteral("O endereço de --metrics-listen, %1, não é de loopback: só com TLS "
+                                         "(--tls-cert e --tls-key).").arg(options.metricsAddress.toString()),
+                          QStringLiteral("metrics-listen"));
+    options.metrics = true;
 }
 
 QString postgresPassword(const QCommandLineParser &parser, const Options &o)
@@ -175,7 +297,13 @@ QString postgresPassword(const QCommandLineParser &parser, const Options &o)
         return qEnvironmentVariable("PGPASSWORD");
     QFile file(parser.value(o.pgPasswordFile));
     if (!file.open(QIODevice::ReadOnly))
-        throw optionError(QStringLiteral("Não foi possível ler o arquivo de senha \"%1\".").arg(file.fileName()));
+        throw optionError(QStringLiteral("Não foi possível ler o arquivo de senha \"%1\".").arg(file.fileName()),
+                          QStringLiteral("pg-password-file"));
+    // The password is for the server's user alone (chmod 600).
+    if (QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther))
+        throw optionError(QStringLiteral("O arquivo de senha \"%1\" pode ser lido por outros usuários além do dono; "
+                                         "deixe-o legível só pelo dono (chmod 600).").arg(file.fileName()),
+                          QStringLiteral("pg-password-file"));
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
@@ -269,12 +397,11 @@ void parseTls(const QCommandLineParser &parser, const Options &o, ServerOptions 
 
 } // namespace
 
-QString ServerOptions::url(quint16 boundPort) const
+QString ServerOptions::urlOf(const QHostAddress &host, quint16 boundPort) const
 {
-    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QStringLiteral("[%1]").arg(address.toString())
-                             : address.toString();
-    return QStringLiteral("%1://%2:%3").arg(usesTls() ? QStringLiteral("https") : QStringLiteral("http"), host)
+    const QString name = host.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(host.toString())
+                                                                          : host.toString();
+    return QStringLiteral("%1://%2:%3").arg(usesTls() ? QStringLiteral("https") : QStringLiteral("http"), name)
         .arg(boundPort);
 }
 
@@ -283,7 +410,7 @@ ServerOptions parseServerOptions(const QStringList &arguments)
     const Options o;
     QCommandLineParser parser;
     parser.addOptions(o.all());
-    if (!parser.parse(arguments))
+    if (!parser.parse(withConfigFile(arguments, o)))
         throw optionError(QStringLiteral("Opção inválida: %1.").arg(parser.errorText()));
     const bool masterData = parser.isSet(o.importKind) || parser.isSet(o.exportKind);   // takes the file
     if (!parser.positionalArguments().isEmpty() && !masterData)
@@ -293,10 +420,20 @@ ServerOptions parseServerOptions(const QStringList &arguments)
         options.helpRequested = true;
         return options;
     }
+    if (parser.isSet(o.version)) {
+        options.versionRequested = true;
+        return options;
+    }
     parseDatabase(parser, o, options);
     parseListen(parser.value(o.listen), options);
     parseTls(parser, o, options);
     options.account = parseAccountCommand(parser, o);
+    parseMetricsListen(parser, o, options);
+    parseLogFormat(parser.value(o.logFormat), options.front.logFormat);
+    options.backupFile = parser.value(o.backup);
+    if (parser.isSet(o.backup) && options.database.engine != DatabaseConfig::Engine::Sqlite)
+        throw optionError(QStringLiteral("--backup copia um banco SQLite; para o PostgreSQL use pg_dump "
+                                         "(docs/server.md, \"Backups\")."));
     options.sampleData = parser.isSet(o.sampleData);
     options.front.workers = int(wholeNumber(parser, o.workers, 1, 64));
     options.front.passwordWorkers = int(wholeNumber(parser, o.passwordWorkers, 1, 64));

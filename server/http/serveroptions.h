@@ -33,10 +33,17 @@ struct ServerOptions {
     AccountCommand account;  // --add-user, --set-user, …: do it and exit
     bool sampleData = false;
     MasterDataCommand masterData;   // --import / --export: run it and exit
+    bool versionRequested = false;   // --version: show the version and exit
+    bool metrics = false;            // --metrics-listen: GET /metrics on its own address
+    QHostAddress metricsAddress;
+    quint16 metricsPort = 0;
+    QString backupFile;              // --backup: copy the SQLite database there and exit
 
     bool usesTls() const { return !tlsCertificate.isEmpty(); }
     // "http(s)://address:port"
-    QString url(quint16 boundPort) const;
+    QString url(quint16 boundPort) const { return urlOf(address, boundPort); }
+    // The same for another address of the server (the metrics').
+    QString urlOf(const QHostAddress &host, quint16 boundPort) const;
 };
 
 // Parses the arguments (the program name first). Throws ServerError with a Portuguese

@@ -90,6 +90,8 @@ private slots:
                                               << "" << "" << 5432 << 600 << true;
         QTest::newRow("bad postgres port") << QStringList{"pkg-host", "--pg-port", "x"}
                                            << "" << "" << 5432 << 600 << true;
+        QTest::newRow("postgres without a server") << QStringList{"pkg-host", "--pg-database", "compras"}
+                                                   << "" << "" << 5432 << 600 << true;
         QTest::newRow("zero timeout") << QStringList{"pkg-host", "--server-timeout", "0"}
                                       << "" << "" << 5432 << 600 << true;
     }

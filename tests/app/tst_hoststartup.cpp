@@ -3,6 +3,8 @@
 // stderr, in Portuguese (in English with --lang en), and nothing else is printed about
 // closing the database. The help and command-line errors follow --lang too.
 
+#include "projectversion.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,6 +46,10 @@ private slots:
         QTest::newRow("shared server without a database to read")
             << QStringList{"--server", "http://127.0.0.1:1", "--database", "/nao/existe.db"}
             << QStringLiteral("pkg-host: O banco de dados \"/nao/existe.db\" não existe");
+        QTest::newRow("authority certificate that cannot be read")
+            << QStringList{"--server", "https://127.0.0.1:1", "--database", "@NOT_A_DATABASE@", "--ca-cert",
+                           "/nao/existe/ca.pem"}
+            << QStringLiteral("pkg-host: Não foi possível ler o certificado de autoridade \"/nao/existe/ca.pem\"");
         // The program's own text and the host library's, from their translations.
         QTest::newRow("English: database in a folder that cannot be made")
             << QStringList{"--lang", "en", "--database", "/proc/nao-existe/banco.db"}
@@ -91,6 +97,14 @@ private slots:
             << QStringList{"--lang", "en", "--help"} << 0
             << QStringList{"Usage: pkg-host [options]", "Displays this help.", "--database <file>",
                            "Single-branch mode, bound to the given branch."};
+        QTest::newRow("version") << QStringList{"--version"} << 0
+                                 << QStringList{QStringLiteral("pkg-host " PKG_PROJECT_VERSION "\n")};
+        QTest::newRow("PostgreSQL without a shared server")
+            << QStringList{"--pg-database", "compras", "--pg-user", "ana"} << 2
+            << QStringList{"pkg-host: A opção --pg-database vale só com --server", "Uso: pkg-host [opções]"};
+        QTest::newRow("PostgreSQL without a shared server, in English")
+            << QStringList{"--lang", "en", "--pg-host", "localhost"} << 2
+            << QStringList{"pkg-host: The option --pg-host applies only with --server"};
         QTest::newRow("unknown option in English")
             << QStringList{"--lang", "en", "--nada"} << 2
             << QStringList{"pkg-host: Unknown option: nada", "Usage: pkg-host [options]"};

@@ -95,6 +95,9 @@ bool PostgresCluster::start(QString *error)
                                             QStringLiteral("UTF8"), QStringLiteral("--no-locale"),
                                             QStringLiteral("--no-sync")}, error))
             return false;
+        // initdb has read it (as the cluster's user, when the test runs as root); from now
+        // on it is for pkg-appserver, which refuses a password file others can read.
+        secret.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         m_initialised = true;
     }
     const QString serverOptions = QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off "

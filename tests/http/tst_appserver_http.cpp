@@ -436,6 +436,7 @@ private slots:
         const QString wrongFile = QDir(m_engines.folder()).filePath(QStringLiteral("senha-errada"));
         QFile wrong(wrongFile);
         QVERIFY(wrong.open(QIODevice::WriteOnly) && wrong.write("outra-senha\n") > 0);
+        QVERIFY(wrong.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
         QTest::newRow("file") << m_engines.cluster().passwordFile() << QString() << true;
         QTest::newRow("environment") << QString() << m_engines.cluster().password() << true;
         QTest::newRow("file over environment") << wrongFile << m_engines.cluster().password() << false;
@@ -536,7 +537,7 @@ private slots:
             QSKIP(qPrintable(m_engines.postgresMissing()));
         const QString log = e->server.log();
         QVERIFY(log.contains(QRegularExpression(
-            QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT[0-9:.]+Z ana POST /api/v1/call/getParamGeral 200 \\d+ ms$"),
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT[0-9:.]+Z 127\\.0\\.0\\.1 ana POST /api/v1/call/getParamGeral 200 \\d+ ms$"),
             QRegularExpression::MultilineOption)));
         // A refused login names the name tried, never the password.
         QVERIFY(log.contains(QRegularExpression(QStringLiteral(" - POST /api/v1/login 401 \\d+ ms causa: login recusado "

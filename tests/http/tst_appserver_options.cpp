@@ -4,6 +4,8 @@
 
 #include "apiclient.h"
 #include "appserverprocess.h"
+#include "projectversion.h"
+#include "testcertificate.h"
 #include "testdatabase.h"
 
 #include <QFile>
@@ -20,22 +22,26 @@ class TestAppServerOptions : public QObject {
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    // A self-signed certificate for 127.0.0.1 and its key, in PEM.
-    bool makeCertificate(QString *error) const
+    // A file in the test's folder with the text and the permissions; its path.
+    QString writeFile(const QString &name, const QByteArray &text,
+                      QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner) const
     {
-        QProcess openssl;
-        openssl.setProcessChannelMode(QProcess::MergedChannels);
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), path(QStringLiteral("chave.pem")),
-                       QStringLiteral("-out"), path(QStringLiteral("certificado.pem")), QStringLiteral("-days"),
-                       QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
-        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
-            *error = QStringLiteral("openssl falhou: %1").arg(QString::fromLocal8Bit(openssl.readAll()));
-            return false;
-        }
-        return true;
+        QFile file(path(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("não foi possível gravar %s", qPrintable(file.fileName()));
+        file.setPermissions(permissions);
+        return file.fileName();
+    }
+
+    // "--config <file>" for a configuration file with the text.
+    QStringList config(const QString &name, const QByteArray &text) const
+    {
+        return {QStringLiteral("--config"), writeFile(name, text)};
+    }
+
+    static QString line(const QString &file, int number)
+    {
+        return QStringLiteral("(arquivo de configuração %1, linha %2)").arg(file).arg(number);
     }
 
 private slots:
@@ -59,6 +65,44 @@ private slots:
                                                       << "Opção inválida";
         QTest::newRow("bad listen address") << QStringList{db, "--listen", "servidor:porta"} << "--listen";
         QTest::newRow("zero workers") << QStringList{db, "--workers", "0"} << "--workers";
+
+        QTest::newRow("unknown log format") << QStringList{db, "--log-format", "xml"} << "--log-format: \"xml\"";
+        QTest::newRow("metrics off loopback without TLS") << QStringList{db, "--metrics-listen", "192.0.2.1:9402"}
+                                                          << "não é de loopback: só com TLS";
+        // The configuration file: each wrong line named by its number.
+        const QByteArray dbLine = "database = " + path(QStringLiteral("opcoes.db")).toUtf8() + '\n';
+        QStringList file = config(QStringLiteral("desconhecida.conf"), "# comentário\n\nporta = 7402\n");
+        QTest::newRow("unknown name in the file") << file
+            << QStringLiteral("Opção desconhecida \"porta\" ") + line(file.last(), 3);
+        file = config(QStringLiteral("workers.conf"), dbLine + "  workers = muitos  \n");
+        QTest::newRow("bad number in the file") << file
+            << QStringLiteral("Valor inválido para --workers: \"muitos\" (informe um número inteiro de 1 a 64). ")
+                   + line(file.last(), 2);
+        file = config(QStringLiteral("listen.conf"), dbLine + "# endereço\nlisten = servidor\n");
+        QTest::newRow("bad address in the file") << file << line(file.last(), 3);
+        file = config(QStringLiteral("switch.conf"), dbLine + "allow-plain-http = sim\n");
+        QTest::newRow("switch neither true nor false") << file << "use true ou false; " + line(file.last(), 2).mid(1);
+        file = config(QStringLiteral("add-user.conf"), dbLine + "add-user = ana\n");
+        QTest::newRow("an action in the file") << file << "vale só na linha de comando " + line(file.last(), 2);
+        file = config(QStringLiteral("semigual.conf"), "listen 127.0.0.1:0\n");
+        QTest::newRow("line without =") << file << "Linha inválida " + line(file.last(), 1);
+        file = config(QStringLiteral("duas.conf"), dbLine + dbLine);
+        QTest::newRow("name twice") << file << "mais de uma vez " + line(file.last(), 2);
+        QTest::newRow("file missing") << QStringList{"--config", path("nao-existe.conf")}
+                                      << "Não foi possível ler o arquivo de configuração";
+        file = config(QStringLiteral("rede.conf"), dbLine + "listen = 192.0.2.1:7402\n");
+        QTest::newRow("file's address off loopback") << file << "não é de loopback";
+
+        // A PostgreSQL password file that others than its owner can read.
+        for (const auto &[name, permissions] :
+             {std::pair{"grupo", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup},
+              std::pair{"todos", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther}}) {
+            const QString secret = writeFile(QStringLiteral("senha-%1").arg(QLatin1String(name)), "segredo\n",
+                                             permissions);
+            QTest::newRow(qPrintable(QStringLiteral("password file readable by %1").arg(QLatin1String(name))))
+                << QStringList{"--pg-database", "compras", "--pg-password-file", secret}
+                << QStringLiteral("O arquivo de senha \"%1\" pode ser lido por outros usuários além do dono").arg(secret);
+        }
     }
 
     void refusesToStart()
@@ -69,6 +113,30 @@ private slots:
         QVERIFY(result.exitCode != 0);
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
         QVERIFY(result.out.isEmpty());   // it never said it was listening
+    }
+
+    // The file's values are used, and an option on the command line wins over the file's:
+    // AppServerProcess gives --listen 127.0.0.1:0 over the file's address off loopback.
+    void commandLineWinsOverTheConfigFile()
+    {
+        const QString database = path(QStringLiteral("do-arquivo.db"));
+        const QStringList file = config(QStringLiteral("servidor.conf"),
+            "# servidor de teste\nlisten = 192.0.2.1:7402\ndatabase = " + database.toUtf8()
+                + "\nsample-data = true\nallow-plain-http = false\nworkers = 2\n");
+        AppServerProcess server;
+        QString error;
+        QVERIFY2(server.start(file, &error), qPrintable(error));
+        QVERIFY(QFile::exists(database));
+        QVERIFY2(server.waitForLog(QStringLiteral("dados de exemplo carregados")), qPrintable(server.log()));
+        QCOMPARE(server.baseUrl().host(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(ApiClient(server.baseUrl()).get(QStringLiteral("/api/v1/health")).status, 200);
+    }
+
+    void versionIsTheProjectVersion()
+    {
+        const AppServerProcess::Result result = AppServerProcess::run({QStringLiteral("--version")});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QStringLiteral("pkg-appserver " PKG_PROJECT_VERSION "\n"));
     }
 
     void plainHttpOffLoopbackIsAllowedOnlyWhenAsked()
@@ -160,7 +228,7 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
             QFAIL("openssl não está instalado (scripts/install-deps.sh o instala)");
         QString error;
-        QVERIFY2(makeCertificate(&error), qPrintable(error));
+        QVERIFY2(makeTestCertificate(m_dir.path(), &error), qPrintable(error));
         std::unique_ptr<TestDatabase> db = TestDatabase::sqlite(m_dir.path(), QStringLiteral("tls"));
         QVERIFY2(db->addUser(QStringLiteral("ana"), QStringLiteral("senha-do-tls-7402"), &error), qPrintable(error));
         AppServerProcess server;

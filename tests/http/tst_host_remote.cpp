@@ -9,6 +9,7 @@
 #include "hostdriving.h"
 #include "frmprincipal.h"
 #include "postgrescluster.h"
+#include "readconnection.h"
 #include "remotesession.h"
 #include "runtime/errors.h"
 #include "runtime/guard.h"
@@ -17,6 +18,7 @@
 #include "server/appserverclient.h"
 #include "server/httpappserver.h"
 
+#include "data/tadoibquery.h"
 #include "data/tdataset.h"
 #include "data/tdatasource.h"
 #include "data/tdbgrid.h"
@@ -46,6 +48,7 @@ private slots:
     void serverMessagesInTheHostsLanguage_data();
     void serverMessagesInTheHostsLanguage();
     void oneBranchUserWorksInSingleBranchMode();
+    void readsReconnectOnceAfterPostgresRestarts();
 
 private:
     RemoteSession::Options SessionOptions() const;
@@ -222,6 +225,37 @@ void TestHostRemote::serverMessagesInTheHostsLanguage()
     QCOMPARE(loggedIn, QString());
     QCOMPARE(result.value(QStringLiteral("ok")).toBool(), false);
     QCOMPARE(result.value(QStringLiteral("message")).toString(), message);
+}
+
+// The host's own read connection ("adcGeral") after PostgreSQL restarts: the next read
+// opens it again by itself; with PostgreSQL down, the read fails with a Portuguese
+// sentence instead of libpq's English alone. (Last: it stops the cluster.)
+void TestHostRemote::readsReconnectOnceAfterPostgresRestarts()
+{
+    ReadConnection::OpenPostgres(SessionOptions().postgres);
+    TADOIBQuery query;
+    query.SQL = QStringLiteral("SELECT CDPERIENTR FROM PERIENTR ORDER BY CDPERIENTR");
+    query.Open();
+    QVERIFY(!query.IsEmpty());
+    query.Close();
+
+    QString error;
+    QVERIFY2(m_cluster.stop(&error) && m_cluster.start(&error), qPrintable(error));
+    query.Open();
+    QVERIFY(!query.IsEmpty());
+    query.Close();
+
+    QVERIFY2(m_cluster.stop(&error), qPrintable(error));
+    QString message;
+    try {
+        query.Open();
+    } catch (const EDatabaseError &e) {
+        message = e.message();
+    }
+    QVERIFY2(m_cluster.start(&error), qPrintable(error));
+    ReadConnection::Close();
+    QVERIFY2(message.startsWith(QStringLiteral("O banco de dados não pode ser acessado; tente de novo em instantes.")),
+             qPrintable(message));
 }
 
 QTEST_MAIN(TestHostRemote)
