@@ -209,14 +209,14 @@ private:
         m_acceptLanguage = fieldValue(request, "Accept-Language");
         m_accept = fieldValue(request, "Accept");
         const beast::string_view target = request.target();
-        const QByteArray encodedTarget(target.data(), int(target.size()));
-        m_label = QString::fromLatin1(QByteArray(request.method_string().data(), int(request.method_string().size())))
-                  + QLatin1Char(' ') + QUrl::fromEncoded(encodedTarget).path();
         if (int(target.size()) > limits.maxTargetBytes) {
-            m_label.clear();
             refuse(Refusal::TargetTooLong);
             return;
         }
+        // Read once: for the request log now, for the handler once the body is in.
+        m_verb = QByteArray(request.method_string().data(), int(request.method_string().size()));
+        m_path = QUrl::fromEncoded(QByteArray(target.data(), int(target.size()))).path();
+        m_label = QString::fromLatin1(m_verb) + QLatin1Char(' ') + m_path;
         if (std::distance(request.begin(), request.end()) > limits.maxHeaderLines) {
             refuse(Refusal::HeadersTooLarge);
             return;
@@ -279,9 +279,8 @@ private:
         m_chunk.reset();
         const Parser::value_type &request = m_parser->get();
         HttpRequest handled;
-        handled.verb = QByteArray(request.method_string().data(), int(request.method_string().size()));
-        const beast::string_view target = request.target();
-        handled.path = QUrl::fromEncoded(QByteArray(target.data(), int(target.size()))).path();
+        handled.verb = m_verb;
+        handled.path = m_path;
         handled.authorization = fieldValue(request, "Authorization");
         handled.acceptLanguage = m_acceptLanguage;
         handled.accept = m_accept;
@@ -392,7 +391,9 @@ private:
     bhttp::response<bhttp::string_body> m_response;
     ConnectionHost &m_host;
     QString m_client;
-    QString m_label;
+    QByteArray m_verb;
+    QString m_path;
+    QString m_label;   // verb and path for the log; empty before the request line is read
     QByteArray m_acceptLanguage;
     QByteArray m_accept;
     QElapsedTimer m_clock;

@@ -570,8 +570,6 @@ void TestBranchSearch::pickingAColumnKeepsTextAndNarrowing()
     QCOMPARE(shownAfterNewText.size(), kBranches.size());
 }
 
-Q_DECLARE_METATYPE(TextRoutes::Route)
-
 void TestBranchSearch::searchTextByEveryRoute_data()
 {
     using TextRoutes::Route;

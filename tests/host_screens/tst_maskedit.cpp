@@ -305,8 +305,6 @@ void TestMaskEdit::exit_runsWhenTheFocusMovesOnOnly()
 }
 
 
-Q_DECLARE_METATYPE(TextRoutes::Route)
-
 void TestMaskEdit::everyRouteOfTextIsFiltered_data()
 {
     using TextRoutes::Route;

@@ -583,8 +583,6 @@ void TestRegistration::periodTyping()
     QCOMPARE(edit->Text(), shown);
 }
 
-Q_DECLARE_METATYPE(TextRoutes::Route)
-
 void TestRegistration::periodTextByEveryRoute_data()
 {
     using TextRoutes::Route;

@@ -3,6 +3,7 @@
 // its text (plain, with Alt, with AltGr), an input method's commit after a dead key's
 // pre-edit, paste with Ctrl+V, drag and drop, and the X11 selection with a middle click.
 
+#include <QMetaType>
 #include <QString>
 
 class QWidget;
@@ -16,3 +17,6 @@ enum class Route { Key, AltKey, AltGrKey, InputMethod, Paste, Drop, MiddleClick 
 bool Bring(QWidget *target, Route route, const QString &text);
 
 } // namespace TextRoutes
+
+// Declared beside the type, before any test uses it as a column of its data.
+Q_DECLARE_METATYPE(TextRoutes::Route)
